@@ -1,0 +1,169 @@
+// Small value types of the 2D world: points, sizes, rectangles, affine transforms
+// and colours. World space has its origin at the bottom-left, y up; angles in
+// degrees turn clockwise when positive.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace lark {
+
+struct Vec2 {
+    float x = 0.0f;
+    float y = 0.0f;
+
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr Vec2 operator-() const { return {-x, -y}; }
+    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr bool operator==(const Vec2&) const = default;
+
+    float length() const { return std::hypot(x, y); }
+    float distance(Vec2 o) const { return (*this - o).length(); }
+    constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
+    bool fuzzyEquals(Vec2 o, float eps) const { return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps; }
+
+    static constexpr Vec2 zero() { return {0.0f, 0.0f}; }
+    static constexpr Vec2 anchorMiddle() { return {0.5f, 0.5f}; }
+};
+
+struct Size {
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Size() = default;
+    constexpr Size(float w, float h) : width(w), height(h) {}
+    constexpr Size operator*(float s) const { return {width * s, height * s}; }
+    constexpr bool operator==(const Size&) const = default;
+    bool isEmpty() const { return width <= 0.0f || height <= 0.0f; }
+};
+
+struct Rect {
+    Vec2 origin;
+    Size size;
+
+    constexpr Rect() = default;
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    constexpr Rect(Vec2 o, Size s) : origin(o), size(s) {}
+    constexpr bool operator==(const Rect&) const = default;
+
+    float getMinX() const { return origin.x; }
+    float getMidX() const { return origin.x + size.width * 0.5f; }
+    float getMaxX() const { return origin.x + size.width; }
+    float getMinY() const { return origin.y; }
+    float getMidY() const { return origin.y + size.height * 0.5f; }
+    float getMaxY() const { return origin.y + size.height; }
+    Vec2 center() const { return {getMidX(), getMidY()}; }
+
+    // Edges count as inside.
+    bool containsPoint(Vec2 p) const
+    {
+        return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+    }
+    bool intersectsRect(const Rect& r) const
+    {
+        return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
+                 r.getMaxY() < getMinY());
+    }
+    Rect unionWith(const Rect& r) const
+    {
+        float x0 = std::min(getMinX(), r.getMinX());
+        float y0 = std::min(getMinY(), r.getMinY());
+        float x1 = std::max(getMaxX(), r.getMaxX());
+        float y1 = std::max(getMaxY(), r.getMaxY());
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+// Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty).
+struct AffineTransform {
+    float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
+    float tx = 0.0f, ty = 0.0f;
+
+    static constexpr AffineTransform identity() { return {}; }
+    static AffineTransform translation(float x, float y)
+    {
+        AffineTransform t;
+        t.tx = x;
+        t.ty = y;
+        return t;
+    }
+
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Rect apply(const Rect& r) const
+    {
+        Vec2 p0 = apply(Vec2(r.getMinX(), r.getMinY()));
+        Vec2 p1 = apply(Vec2(r.getMaxX(), r.getMinY()));
+        Vec2 p2 = apply(Vec2(r.getMinX(), r.getMaxY()));
+        Vec2 p3 = apply(Vec2(r.getMaxX(), r.getMaxY()));
+        float x0 = std::min({p0.x, p1.x, p2.x, p3.x});
+        float x1 = std::max({p0.x, p1.x, p2.x, p3.x});
+        float y0 = std::min({p0.y, p1.y, p2.y, p3.y});
+        float y1 = std::max({p0.y, p1.y, p2.y, p3.y});
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // (this ∘ inner): first inner, then this.
+    AffineTransform concat(const AffineTransform& inner) const
+    {
+        AffineTransform r;
+        r.a = a * inner.a + c * inner.b;
+        r.b = b * inner.a + d * inner.b;
+        r.c = a * inner.c + c * inner.d;
+        r.d = b * inner.c + d * inner.d;
+        r.tx = a * inner.tx + c * inner.ty + tx;
+        r.ty = b * inner.tx + d * inner.ty + ty;
+        return r;
+    }
+
+    AffineTransform inverse() const
+    {
+        float det = a * d - b * c;
+        if (det == 0.0f) {
+            return identity();
+        }
+        float inv = 1.0f / det;
+        AffineTransform r;
+        r.a = d * inv;
+        r.b = -b * inv;
+        r.c = -c * inv;
+        r.d = a * inv;
+        r.tx = (c * ty - d * tx) * inv;
+        r.ty = (b * tx - a * ty) * inv;
+        return r;
+    }
+};
+
+struct Color3B {
+    std::uint8_t r = 255, g = 255, b = 255;
+
+    constexpr Color3B() = default;
+    constexpr Color3B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_) : r(r_), g(g_), b(b_) {}
+    constexpr bool operator==(const Color3B&) const = default;
+
+    static constexpr Color3B white() { return {255, 255, 255}; }
+    static constexpr Color3B black() { return {0, 0, 0}; }
+    static constexpr Color3B gray() { return {166, 166, 166}; }
+};
+
+struct Color4B {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+
+    constexpr Color4B() = default;
+    constexpr Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+        : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4B(Color3B c, std::uint8_t a_) : r(c.r), g(c.g), b(c.b), a(a_) {}
+    constexpr bool operator==(const Color4B&) const = default;
+    constexpr Color3B rgb() const { return {r, g, b}; }
+};
+
+inline float degreesToRadians(float degrees) { return degrees * 3.14159265358979323846f / 180.0f; }
+
+} // namespace lark

@@ -1,0 +1,54 @@
+// A picture ready for drawing: premultiplied 32-bit pixels in a pixman image.
+// Its pixels can be replaced in place (brush painting re-uploads after each stroke).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace lark {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;
+    ~Texture2D() override;
+
+    bool initWithImage(const Image* image);
+    // width × height RGBA bytes, straight alpha, rows top to bottom.
+    bool initWithData(const std::uint8_t* rgba, int width, int height);
+    // Replaces every pixel; the size must stay the same.
+    bool updateWithImage(const Image* image);
+    bool updateWithData(const std::uint8_t* rgba, int width, int height);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    // In points: one texture pixel is one point.
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+
+    // Back to straight-alpha RGBA (render textures read their result this way).
+    Image* newImage() const;
+
+    // The key it is cached under (the resolved path), "" when not cached.
+    const std::string& getKey() const { return _key; }
+    void setKey(const std::string& key) { _key = key; }
+
+    // For the renderer only.
+    pixman_image_t* getPixmanImage() const { return _image; }
+    std::uint32_t* getMutablePixels() { return _pixels.data(); }
+
+private:
+    std::vector<std::uint32_t> _pixels; // premultiplied a8r8g8b8
+    pixman_image_t* _image = nullptr;
+    int _width = 0;
+    int _height = 0;
+    std::string _key;
+};
+
+} // namespace lark

@@ -1,5 +1,6 @@
 // A node that shows a texture at its content size (one texture pixel per point
-// unless scaled). It remembers the file name it was given, as the game named it.
+// unless scaled), anchored at its centre. It remembers the file name it was given,
+// as the game named it.
 #pragma once
 
 #include <string>
@@ -23,7 +24,8 @@ public:
     const char* getTypeName() const override { return "Sprite"; }
 
     // Changes the picture; the content size becomes the texture's. A missing file
-    // leaves the sprite as it was (and logs).
+    // leaves the sprite as it was (and logs). A texture handed in directly keeps the
+    // file name: a repainted picture is still the file the game named.
     void setTexture(Texture2D* texture);
     bool setTexture(const std::string& file);
     Texture2D* getTexture() const { return _texture.get(); }

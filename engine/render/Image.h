@@ -1,7 +1,7 @@
 // A decoded picture: 8-bit RGBA, straight alpha, rows top to bottom. Decodes PNG
 // (libpng) and JPEG (libjpeg-turbo) from a file or from memory, refusing pictures
 // larger than the limits below (a defence against decompression bombs), and writes
-// PNG with alpha.
+// PNG with alpha (or JPEG).
 #pragma once
 
 #include <cstdint>
@@ -34,11 +34,13 @@ public:
     std::size_t getDataLen() const { return _pixels.size(); }
     const std::string& getFilePath() const { return _path; }
 
-    // RGBA of the pixel in column x, row y (row 0 on top); no bounds check beyond an assert.
+    // The pixel in column x, row y (row 0 on top) as 0xRRGGBBAA; no bounds check
+    // beyond an assert.
     std::uint32_t getPixel(int x, int y) const;
 
-    // Writes PNG with alpha; false (and a log line) when the file cannot be written.
-    bool saveToFile(const std::string& path) const;
+    // Writes PNG with alpha, or JPEG when the name ends in ".jpg" / ".jpeg" (alpha
+    // flattened onto white). False (and a log line) when the file cannot be written.
+    bool saveToFile(const std::string& path, int jpegQuality = 90) const;
 
 private:
     std::vector<std::uint8_t> _pixels;

@@ -32,7 +32,8 @@ public:
     // In points: one texture pixel is one point.
     Size getContentSize() const { return Size(float(_width), float(_height)); }
 
-    // Back to straight-alpha RGBA (render textures read their result this way).
+    // Back to straight-alpha RGBA (render textures read their result this way). The
+    // caller owns the new image (one reference, not autoreleased); null when empty.
     Image* newImage() const;
 
     // The key it is cached under (the resolved path), "" when not cached.

@@ -1,0 +1,127 @@
+// Straight RGBA in, premultiplied a8r8g8b8 (native-endian words, as pixman reads
+// them) held for drawing, straight RGBA out again. The pixman image borrows the
+// pixel vector, which therefore never changes size while the image exists.
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+
+#include <pixman.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+
+namespace lark {
+
+namespace {
+
+inline std::uint32_t premultiply(const std::uint8_t* rgba)
+{
+    const std::uint32_t a = rgba[3];
+    const std::uint32_t r = (rgba[0] * a + 127) / 255;
+    const std::uint32_t g = (rgba[1] * a + 127) / 255;
+    const std::uint32_t b = (rgba[2] * a + 127) / 255;
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+void convertToPremultiplied(const std::uint8_t* rgba, std::size_t count, std::uint32_t* out)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = premultiply(rgba + i * 4);
+    }
+}
+
+} // namespace
+
+Texture2D::~Texture2D()
+{
+    if (_image) {
+        pixman_image_unref(_image);
+    }
+}
+
+bool Texture2D::initWithImage(const Image* image)
+{
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) {
+        log("Texture2D: no picture to make a texture from");
+        return false;
+    }
+    return initWithData(image->getData(), image->getWidth(), image->getHeight());
+}
+
+bool Texture2D::initWithData(const std::uint8_t* rgba, int width, int height)
+{
+    if (!rgba || width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension ||
+        static_cast<std::int64_t>(width) * height > Image::kMaxPixels) {
+        logf("Texture2D: refused pixels of %d x %d", width, height);
+        return false;
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    convertToPremultiplied(rgba, pixels.size(), pixels.data());
+    pixman_image_t* image =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
+    if (!image) {
+        log("Texture2D: pixman could not wrap the pixels");
+        return false;
+    }
+    // The old image borrowed the old vector: drop it before that vector goes.
+    if (_image) {
+        pixman_image_unref(_image);
+    }
+    _pixels = std::move(pixels); // moving keeps the buffer the new image points at
+    _image = image;
+    _width = width;
+    _height = height;
+    return true;
+}
+
+bool Texture2D::updateWithImage(const Image* image)
+{
+    if (!image) {
+        log("Texture2D: no picture to update from");
+        return false;
+    }
+    return updateWithData(image->getData(), image->getWidth(), image->getHeight());
+}
+
+bool Texture2D::updateWithData(const std::uint8_t* rgba, int width, int height)
+{
+    if (!_image) {
+        return initWithData(rgba, width, height);
+    }
+    if (!rgba || width != _width || height != _height) {
+        logf("Texture2D: update of %d x %d does not fit a texture of %d x %d", width, height, _width, _height);
+        return false;
+    }
+    convertToPremultiplied(rgba, _pixels.size(), _pixels.data());
+    return true;
+}
+
+Image* Texture2D::newImage() const
+{
+    if (!_image) {
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba(_pixels.size() * 4);
+    for (std::size_t i = 0; i < _pixels.size(); ++i) {
+        const std::uint32_t p = _pixels[i];
+        const std::uint32_t a = p >> 24;
+        std::uint8_t* out = rgba.data() + i * 4;
+        if (a == 0) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            continue;
+        }
+        const std::uint32_t r = (p >> 16) & 0xff;
+        const std::uint32_t g = (p >> 8) & 0xff;
+        const std::uint32_t b = p & 0xff;
+        // Premultiplied channels above alpha (foreign writers) clamp rather than wrap.
+        out[0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (r * 255 + a / 2) / a));
+        out[1] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (g * 255 + a / 2) / a));
+        out[2] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (b * 255 + a / 2) / a));
+        out[3] = static_cast<std::uint8_t>(a);
+    }
+    auto* image = new Image();
+    image->initWithRawData(rgba.data(), _width, _height);
+    return image;
+}
+
+} // namespace lark

@@ -356,6 +356,36 @@ bool writeJpeg(const Image* image, std::FILE* file, int quality, char* error)
 
 // [SECTION] Image -------------------------------------------------------------------
 
+namespace {
+
+// Decodes by signature, not by file name; on failure `reason` says why in a few words.
+bool decodeAny(const std::uint8_t* data, std::size_t size, Decoded* out, std::string* reason)
+{
+    static const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    bool ok = false;
+    if (data && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
+        ok = decodePng(data, size, out);
+    } else if (data && size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
+        ok = decodeJpeg(data, size, out);
+    } else {
+        *reason = "not a PNG or JPEG picture";
+        return false;
+    }
+    if (!ok) {
+        char text[400];
+        if (out->tooLarge) {
+            std::snprintf(text, sizeof text, "picture too large (limits %d per side, %lld pixels)",
+                          Image::kMaxDimension, static_cast<long long>(Image::kMaxPixels));
+        } else {
+            std::snprintf(text, sizeof text, "broken picture (%s)", out->error);
+        }
+        *reason = text;
+    }
+    return ok;
+}
+
+} // namespace
+
 bool Image::initWithImageFile(const std::string& path)
 {
     const std::string full = FileUtils::getInstance().fullPathForFilename(path);
@@ -364,38 +394,25 @@ bool Image::initWithImageFile(const std::string& path)
         return false;
     }
     std::vector<std::uint8_t> data = FileUtils::getInstance().getDataFromFile(full);
-    if (data.empty()) {
-        logf("Image: empty or unreadable picture %s", full.c_str());
+    Decoded decoded;
+    std::string reason;
+    if (!decodeAny(data.data(), data.size(), &decoded, &reason)) {
+        logf("Image: %s: %s", reason.c_str(), full.c_str());
         return false;
     }
-    if (!initWithImageData(data.data(), data.size())) {
-        logf("Image: cannot decode %s", full.c_str());
-        return false;
-    }
+    _pixels = std::move(decoded.pixels);
+    _width = decoded.width;
+    _height = decoded.height;
     _path = full;
     return true;
 }
 
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
 {
-    static const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Decoded decoded;
-    bool ok = false;
-    if (data && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
-        ok = decodePng(data, size, &decoded);
-    } else if (data && size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
-        ok = decodeJpeg(data, size, &decoded);
-    } else {
-        log("Image: not a PNG or JPEG picture");
-        return false;
-    }
-    if (!ok) {
-        if (decoded.tooLarge) {
-            logf("Image: picture too large (limits %d per side, %lld pixels)", kMaxDimension,
-                 static_cast<long long>(kMaxPixels));
-        } else {
-            logf("Image: broken picture: %s", decoded.error);
-        }
+    std::string reason;
+    if (!decodeAny(data, size, &decoded, &reason)) {
+        logf("Image: %s", reason.c_str());
         return false;
     }
     _pixels = std::move(decoded.pixels);

@@ -7,7 +7,7 @@
 #include "tests/engine/render/PictureFixtures.h"
 
 using namespace lark;
-using lark::testing::TempDir;
+using lark::filetest::TempDir;
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_F(FileUtilsTest, NamesWithParentPartsAreRefusedEvenWhenTheFileExists)
         EXPECT_EQ(files.fullPathForFilename(name), "");
         EXPECT_TRUE(files.getDataFromFile(name).empty());
         ASSERT_FALSE(Logger::getInstance().lines().empty());
-        EXPECT_NE(lark::testing::lastLogLine().find("refused"), std::string::npos);
+        EXPECT_NE(lark::filetest::lastLogLine().find("refused"), std::string::npos);
     }
     // Dots inside a file name are not a parent part.
     pack.write("common/x..y.png", "dots");

@@ -10,7 +10,7 @@
 #include "tests/engine/render/PictureFixtures.h"
 
 using namespace lark;
-using lark::testing::TempDir;
+using lark::filetest::TempDir;
 
 namespace {
 
@@ -60,7 +60,7 @@ bool near(std::uint32_t got, std::uint32_t want, int tolerance)
 
 TEST_F(ImageTest, EveryPngLayoutDecodesToStraightRgba8)
 {
-    using lark::testing::PngSpec;
+    using lark::filetest::PngSpec;
     struct Case {
         const char* name;
         PngSpec spec;
@@ -105,7 +105,7 @@ TEST_F(ImageTest, EveryPngLayoutDecodesToStraightRgba8)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RefPtr<Image> image = decode(lark::testing::encodePng(c.spec));
+        RefPtr<Image> image = decode(lark::filetest::encodePng(c.spec));
         ASSERT_TRUE(image);
         EXPECT_EQ(image->getWidth(), c.spec.width);
         EXPECT_EQ(image->getHeight(), c.spec.height);
@@ -167,7 +167,7 @@ TEST_F(ImageTest, JpegFromLibjpegDecodesToOpaqueRgba)
                                         : std::initializer_list<std::uint8_t>{20, 20, 230});
         }
     }
-    RefPtr<Image> color = decode(lark::testing::encodeJpeg(16, 16, 3, rgb));
+    RefPtr<Image> color = decode(lark::filetest::encodeJpeg(16, 16, 3, rgb));
     ASSERT_TRUE(color);
     EXPECT_EQ(color->getWidth(), 16);
     EXPECT_EQ(color->getHeight(), 16);
@@ -175,7 +175,7 @@ TEST_F(ImageTest, JpegFromLibjpegDecodesToOpaqueRgba)
     EXPECT_TRUE(near(color->getPixel(13, 10), 0x1414e6ff, 12)) << std::hex << color->getPixel(13, 10);
 
     std::vector<std::uint8_t> gray(8 * 8, 90);
-    RefPtr<Image> grayImage = decode(lark::testing::encodeJpeg(8, 8, 1, gray));
+    RefPtr<Image> grayImage = decode(lark::filetest::encodeJpeg(8, 8, 1, gray));
     ASSERT_TRUE(grayImage);
     const std::uint32_t p = grayImage->getPixel(4, 4);
     EXPECT_TRUE(near(p, 0x5a5a5aff, 2)) << std::hex << p;
@@ -195,7 +195,7 @@ TEST_F(ImageTest, JpegRoundTripFlattensAlphaOntoWhite)
     ASSERT_TRUE(source->initWithRawData(rgba.data(), 16, 16));
     const std::string path = dir.file("photo.JPG");
     ASSERT_TRUE(source->saveToFile(path));
-    const auto bytes = lark::testing::readBytes(path);
+    const auto bytes = lark::filetest::readBytes(path);
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes[0], 0xff); // really a JPEG, despite the upper-case ending
     EXPECT_EQ(bytes[1], 0xd8);
@@ -212,9 +212,9 @@ TEST_F(ImageTest, JpegRoundTripFlattensAlphaOntoWhite)
 TEST_F(ImageTest, BrokenAndTruncatedPicturesAreRefusedAndLeaveTheImageAsItWas)
 {
     std::vector<std::uint8_t> rgb(16 * 16 * 3, 100);
-    const auto jpeg = lark::testing::encodeJpeg(16, 16, 3, rgb);
-    lark::testing::PngSpec spec{16, 16, PNG_COLOR_TYPE_RGB, 8, false, rgb};
-    const auto png = lark::testing::encodePng(spec);
+    const auto jpeg = lark::filetest::encodeJpeg(16, 16, 3, rgb);
+    lark::filetest::PngSpec spec{16, 16, PNG_COLOR_TYPE_RGB, 8, false, rgb};
+    const auto png = lark::filetest::encodePng(spec);
 
     auto prefix = [](const std::vector<std::uint8_t>& v, std::size_t n) {
         return std::vector<std::uint8_t>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
@@ -264,20 +264,20 @@ TEST_F(ImageTest, SizeLimitsAreCheckedFromTheHeaderBeforeAllocating)
     for (const auto& c : tooLarge) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         Logger::getInstance().clear();
-        EXPECT_FALSE(decode(lark::testing::pngHeaderOnly(c.width, c.height)));
-        EXPECT_NE(lark::testing::lastLogLine().find("too large"), std::string::npos) << lark::testing::lastLogLine();
+        EXPECT_FALSE(decode(lark::filetest::pngHeaderOnly(c.width, c.height)));
+        EXPECT_NE(lark::filetest::lastLogLine().find("too large"), std::string::npos) << lark::filetest::lastLogLine();
     }
 
     // The widest allowed picture passes.
-    lark::testing::PngSpec widest{Image::kMaxDimension, 1, PNG_COLOR_TYPE_GRAY, 8, false,
+    lark::filetest::PngSpec widest{Image::kMaxDimension, 1, PNG_COLOR_TYPE_GRAY, 8, false,
                                   std::vector<std::uint8_t>(Image::kMaxDimension, 9)};
-    RefPtr<Image> ok = decode(lark::testing::encodePng(widest));
+    RefPtr<Image> ok = decode(lark::filetest::encodePng(widest));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->getPixel(Image::kMaxDimension - 1, 0), 0x090909ffu);
 
     // JPEG: a real file whose frame header is rewritten to claim 60000 × 60000.
     std::vector<std::uint8_t> rgb(8 * 8 * 3, 50);
-    auto jpeg = lark::testing::encodeJpeg(8, 8, 3, rgb);
+    auto jpeg = lark::filetest::encodeJpeg(8, 8, 3, rgb);
     bool patched = false;
     for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) { // baseline frame: length, precision, height, width
@@ -292,7 +292,7 @@ TEST_F(ImageTest, SizeLimitsAreCheckedFromTheHeaderBeforeAllocating)
     ASSERT_TRUE(patched);
     Logger::getInstance().clear();
     EXPECT_FALSE(decode(jpeg));
-    EXPECT_NE(lark::testing::lastLogLine().find("too large"), std::string::npos) << lark::testing::lastLogLine();
+    EXPECT_NE(lark::filetest::lastLogLine().find("too large"), std::string::npos) << lark::filetest::lastLogLine();
 }
 
 TEST_F(ImageTest, MissingFilesAndUnwritablePathsAnswerFalse)

@@ -19,7 +19,7 @@
 
 #include "engine/base/Log.h"
 
-namespace lark::testing {
+namespace lark::filetest {
 
 class TempDir {
 public:
@@ -193,4 +193,4 @@ inline std::string lastLogLine()
     return lines.empty() ? std::string() : lines.back().text;
 }
 
-} // namespace lark::testing
+} // namespace lark::filetest

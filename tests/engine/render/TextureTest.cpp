@@ -16,7 +16,7 @@
 #include "tests/engine/render/PictureFixtures.h"
 
 using namespace lark;
-using lark::testing::TempDir;
+using lark::filetest::TempDir;
 
 namespace {
 

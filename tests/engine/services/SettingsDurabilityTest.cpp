@@ -1,0 +1,171 @@
+// A write that has returned survives the process being killed: a writer process makes
+// a known sequence of writes, reporting each finished one through a pipe, and is
+// killed with SIGKILL at random moments (during open, mid-write, mid-checkpoint).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/services/SettingsStore.h"
+#include "tests/engine/services/ScratchFolder.h"
+#include "tests/helpers/SettingsWriterSteps.h"
+
+using namespace lark;
+using lark::testing::countLogLines;
+using lark::testing::ScratchFolder;
+
+namespace {
+
+struct KilledRun {
+    int reported = 0; // steps 0 .. reported-1 were reported as returned
+    bool inOrder = true;
+    bool timedOut = false;
+};
+
+// Starts the writer, lets it report `killAfter` steps (0: kill at once), kills it and
+// collects every report it managed to send.
+KilledRun runWriterAndKill(const std::string& db, int killAfter, int steps)
+{
+    KilledRun run;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe: " << errno;
+        return run;
+    }
+    std::string stepsText = std::to_string(steps);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const char* args[] = {LARK_SETTINGS_WRITER, db.c_str(), stepsText.c_str(), nullptr};
+        ::execv(LARK_SETTINGS_WRITER, const_cast<char* const*>(args));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    auto readSteps = [&](bool untilEnd) {
+        int step;
+        while (untilEnd || run.reported < killAfter) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 20000) <= 0) {
+                run.timedOut = true;
+                return;
+            }
+            ssize_t n = ::read(fds[0], &step, sizeof step);
+            if (n == 0) {
+                return; // the writer is gone
+            }
+            if (n != static_cast<ssize_t>(sizeof step)) {
+                run.inOrder = false; // a 4-byte pipe write is atomic; a torn one is a fault
+                return;
+            }
+            run.inOrder = run.inOrder && step == run.reported;
+            ++run.reported;
+        }
+    };
+    readSteps(false);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    readSteps(true); // reports already in the pipe when the kill landed
+    ::close(fds[0]);
+    return run;
+}
+
+// What a key may hold after `reported` steps were reported: the value of the last
+// reported step under that key (absent when there was none), or the value of step
+// `reported` itself, whose set may have returned with its report still unsent.
+std::vector<std::optional<SettingValue>> allowedValues(int key, int reported)
+{
+    std::vector<std::optional<SettingValue>> allowed;
+    int last = -1;
+    for (int step = 0; step < reported; ++step) {
+        if (step % lark::testing::kWriterKeys == key) {
+            last = step;
+        }
+    }
+    allowed.push_back(last < 0 ? std::nullopt : std::optional<SettingValue>(lark::testing::writerValue(last)));
+    if (reported % lark::testing::kWriterKeys == key) {
+        allowed.push_back(lark::testing::writerValue(reported));
+    }
+    return allowed;
+}
+
+std::string journalMode(const std::string& db)
+{
+    sqlite3* handle = nullptr;
+    std::string mode;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW) {
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    return mode;
+}
+
+} // namespace
+
+TEST(SettingsDurability, EveryReturnedWriteSurvivesSigkillAndTheStoreOpensCleanly)
+{
+    SettingsStore& store = SettingsStore::getInstance();
+    store.close();
+    // Far enough to pass SQLite's automatic checkpoint (1000 WAL pages, one a write),
+    // so that some kills land while the WAL is folded back into the file.
+    const int steps = 3000;
+    const unsigned seed = 20240611u;
+    std::mt19937 random(seed);
+    std::vector<int> killPoints = {0, 1, 2, 999, 1000, 1001};
+    std::uniform_int_distribution<int> anywhere(0, steps - 1);
+    for (int i = 0; i < 10; ++i) {
+        killPoints.push_back(anywhere(random));
+    }
+
+    for (int killAfter : killPoints) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", killed after " + std::to_string(killAfter) + " reports");
+        ScratchFolder folder;
+        std::string db = folder.file("settings.db");
+        KilledRun run = runWriterAndKill(db, killAfter, steps);
+        ASSERT_FALSE(run.timedOut);
+        ASSERT_TRUE(run.inOrder);
+        ASSERT_GE(run.reported, killAfter);
+
+        Logger::getInstance().clear();
+        store.open(db);
+        EXPECT_EQ(countLogLines("settings:"), 0) << "the killed writer's store opens as it is";
+        EXPECT_EQ(store.getPath(), db);
+        std::map<std::string, SettingValue> all = store.allValues();
+        std::size_t present = 0;
+        for (int key = 0; key < lark::testing::kWriterKeys; ++key) {
+            std::string name = lark::testing::writerKey(key);
+            std::optional<SettingValue> stored;
+            if (all.count(name)) {
+                stored = all.at(name);
+                ++present;
+            }
+            auto allowed = allowedValues(key, run.reported);
+            EXPECT_NE(std::find(allowed.begin(), allowed.end(), stored), allowed.end())
+                << name << " after " << run.reported << " reported writes";
+        }
+        EXPECT_EQ(all.size(), present) << "no key outside the writer's sequence";
+        store.close();
+        EXPECT_EQ(journalMode(db), "wal");
+        EXPECT_FALSE(std::filesystem::exists(db + ".corrupt"));
+    }
+}

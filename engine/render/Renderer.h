@@ -1,7 +1,7 @@
 // The software renderer: draws node trees into an RGBA target with pixman
 // (premultiplied alpha, bilinear filtering where a picture is scaled or rotated).
 // World coordinates are y-up points; the target is y-down pixels, `pixelScale`
-// pixels per point.
+// pixels per point. It owns the target and its clip stack, not the nodes it draws.
 #pragma once
 
 #include <cstdint>
@@ -27,39 +27,67 @@ public:
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
+    float getPixelScale() const { return _pixelScale; }
+    // World points to target pixels: x · scale, height − y · scale.
+    AffineTransform getWorldToTarget() const;
 
+    // Fills the whole target (the clip does not apply) with a straight-alpha colour.
     void clear(Color4B color);
     // Clears to `background` and draws `root` with its subtree at the root's own transform.
     void renderScene(Node* root, Color4B background = Color4B(0, 0, 0, 255));
     // Draws `node` and its subtree in world coordinates, as if it were at its place in
-    // the running tree (render textures).
+    // the running tree: under its parent's node-to-world transform and with the colour
+    // and opacity its ancestors pass down (render textures). The ancestors' visibility
+    // does not matter: the caller asked for this node. Does not clear.
     void renderNode(Node* node);
 
     // The rectangle (0, 0, size) of a node's space, mapped by `nodeToWorld`, filled with
     // `texture` stretched to it, multiplied by `displayed` (colour as tint, alpha as opacity).
+    // Unscaled, unrotated pictures are snapped to whole pixels and copied without
+    // filtering; anything else is filtered bilinearly.
     void drawTexture(const Texture2D& texture, const AffineTransform& nodeToWorld, Size size, Color4B displayed,
                      bool flipX = false, bool flipY = false);
-    // The same with part of the texture (in texture pixels, rows from the top).
+    // The same with part of the texture (in texture pixels, rows from the top; rounded
+    // to whole pixels and cut to the texture).
     void drawTextureRect(const Texture2D& texture, const Rect& sourcePx, const AffineTransform& nodeToWorld,
                          Size size, Color4B displayed, bool flipX = false, bool flipY = false);
-    // A solid rectangle of a node's space.
+    // A solid rectangle of a node's space, straight-alpha colour. Axis-aligned rectangles
+    // snap to whole pixels; rotated ones get antialiased edges.
     void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color);
 
-    // Later drawing is limited to the intersection with this world rectangle.
+    // Later drawing is limited to the intersection with this world rectangle (and with
+    // every clip pushed before it), snapped to whole pixels. Pops must match pushes.
     void pushClip(const Rect& worldRect);
     void popClip();
+    std::size_t getClipDepth() const { return _clips.size(); }
 
-    // The target as straight-alpha RGBA, rows top to bottom.
+    // The target as straight-alpha RGBA, rows top to bottom; the caller releases it.
     Image* newImage() const;
+    // Premultiplied 0xAARRGGBB, rows top to bottom.
     const std::uint32_t* getPixels() const { return _pixels.data(); }
+    std::uint32_t* getMutablePixels() { return _pixels.data(); }
+    // One pixel as straight alpha (column x, row y from the top); transparent outside.
+    Color4B getPixelColor(int x, int y) const;
 
 private:
+    // Half-open pixel box [x0, x1) × [y0, y1).
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
+    PixelBox clipBox() const;
+    void applyClip();
+    void drawImage(pixman_image_t* source, int sourceW, int sourceH, const AffineTransform& nodeToWorld, Size size,
+                   Color4B displayed, bool flipX, bool flipY);
+
     int _width;
     int _height;
     float _pixelScale;
     std::vector<std::uint32_t> _pixels; // premultiplied a8r8g8b8
     pixman_image_t* _target = nullptr;
-    std::vector<Rect> _clips; // in target pixels
+    std::vector<PixelBox> _clips; // in target pixels, each already cut by the ones below
+    std::vector<std::uint32_t> _scratch; // tinted copy of one picture's footprint
 };
 
 } // namespace lark

@@ -1,0 +1,77 @@
+// An off-screen picture that node trees are drawn into, shown again through a sprite.
+// Between begin() and end() nodes are drawn in world coordinates, the window mapped
+// one to one onto the picture (world point (x, y) lands in column x, row height − y).
+// The texture's rows run top to bottom like every texture's, so the sprite shows the
+// result upright without flipping. It owns the picture; the nodes drawn stay theirs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace lark {
+
+class Image;
+
+class RenderTexture : public Node {
+public:
+    // An 8-bit RGBA picture of width × height pixels, transparent; null (and a log
+    // line) for a size no texture can have.
+    static RenderTexture* create(int width, int height);
+    bool initWithSize(int width, int height);
+    const char* getTypeName() const override { return "RenderTexture"; }
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+
+    // Starts drawing. What is already in the picture stays (it is not cleared).
+    void begin();
+    // Starts drawing on a picture filled with `color`.
+    void beginWithClear(Color4B color);
+    // Draws `node` with its children as it stands in its tree (its ancestors'
+    // transform, colour and opacity apply). Only between begin() and end().
+    void visit(Node* node);
+    void draw(Node* node) { visit(node); }
+    // Finishes: the texture, and so the sprite, show what was drawn.
+    void end();
+    bool isDrawing() const { return _drawing; }
+    // Fills the picture at once (outside begin/end the texture follows immediately).
+    void clear(Color4B color);
+
+    // Shows the picture, anchored at its centre by default. The render texture draws
+    // it at its own origin while the sprite has no parent of its own; added elsewhere,
+    // it is drawn there instead. Either way it keeps the texture alive.
+    Sprite* getSprite() const { return _sprite.get(); }
+    Texture2D* getTexture() const { return _texture.get(); }
+
+    // The picture as straight-alpha RGBA, rows top to bottom; the caller releases it.
+    Image* newImage() const;
+
+    // Writes the picture to `path`, used as given, at the end of the current frame
+    // (the director's frame end): PNG with alpha (JPEG for a ".jpg" / ".jpeg" name).
+    // The render texture stays alive until then. A failed write logs a line; `done`,
+    // if given, learns the outcome. False (and a log line) for an empty path.
+    bool saveToFile(const std::string& path, std::function<void(bool)> done = {});
+
+    using Node::draw;
+    using Node::visit;
+    // As a node: its sprite, when the sprite has no parent of its own.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, Color4B displayed) override;
+
+private:
+    void commit();
+
+    int _width = 0;
+    int _height = 0;
+    std::unique_ptr<Renderer> _renderer;
+    RefPtr<Texture2D> _texture;
+    RefPtr<Sprite> _sprite;
+    bool _drawing = false;
+};
+
+} // namespace lark

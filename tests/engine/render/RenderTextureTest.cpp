@@ -1,0 +1,257 @@
+// Render textures: a capture of a node in a running tree matches the screen, its
+// sprite shows it upright, begin keeps or clears, the file is written at the frame's
+// end and reads back the same, and the picture outlives its render texture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "tests/engine/render/PictureFixtures.h"
+#include "tests/engine/render/PixelFixtures.h"
+
+using namespace lark;
+using namespace lark::pixeltest;
+
+namespace {
+
+struct RenderTextureTest : ::testing::Test {
+    void SetUp() override
+    {
+        Director::getInstance()->reset();
+        root = RefPtr<Node>(Node::create());
+    }
+    void TearDown() override
+    {
+        root.reset();
+        Director::getInstance()->reset();
+    }
+
+    // A face-like subtree off the origin, under a parent that turns, fades and tints it.
+    Sprite* buildScene()
+    {
+        Node* parent = Node::create();
+        parent->setPosition(3, 5);
+        parent->setOpacity(200);
+        parent->setColor(Color3B(200, 255, 255));
+        root->addChild(parent);
+        Sprite* face = Sprite::createWithTexture(quadrants.get());
+        face->setPosition(12, 12);
+        face->setScale(1.5f);
+        face->setRotation(30);
+        parent->addChild(face);
+        Sprite* eye = Sprite::createWithTexture(makeSolidTexture(2, 2, kYellow).get());
+        eye->setPosition(1, 7);
+        face->addChild(eye, -1);
+        LayerColor* blush = LayerColor::create(Color4B(255, 0, 255, 128), 3, 2);
+        blush->setPosition(5, 1);
+        face->addChild(blush);
+        // Something else on the screen the capture must leave out.
+        LayerColor* other = LayerColor::create(kGreen, 32, 4);
+        root->addChild(other);
+        return face;
+    }
+
+    static std::vector<std::uint32_t> pixelsOf(const Texture2D& texture)
+    {
+        const auto* p = const_cast<Texture2D&>(texture).getMutablePixels();
+        return std::vector<std::uint32_t>(p, p + texture.getPixelsWide() * texture.getPixelsHigh());
+    }
+
+    RefPtr<Node> root;
+    RefPtr<Texture2D> quadrants = makeQuadrants();
+};
+
+} // namespace
+
+TEST_F(RenderTextureTest, CaptureOfANodeInItsTreeMatchesTheScreenWithoutTheRest)
+{
+    Sprite* face = buildScene();
+    // The screen without the unrelated strip is what the capture should hold.
+    Renderer screen(32, 32);
+    root->getChildren().back()->setVisible(false);
+    screen.renderScene(root.get(), kClear);
+    root->getChildren().back()->setVisible(true);
+
+    RefPtr<RenderTexture> capture(RenderTexture::create(32, 32));
+    ASSERT_TRUE(capture);
+    capture->begin();
+    capture->visit(face);
+    capture->end();
+    const std::vector<std::uint32_t> captured = pixelsOf(*capture->getTexture());
+    const std::vector<std::uint32_t> expected(screen.getPixels(), screen.getPixels() + 32 * 32);
+    EXPECT_EQ(captured, expected);
+    // Not a trivially empty match: the face shows, faded by the parent's opacity.
+    int shown = 0;
+    for (std::uint32_t p : captured) {
+        shown += (p >> 24) != 0;
+    }
+    EXPECT_GT(shown, 100);
+}
+
+TEST_F(RenderTextureTest, ItsSpriteShowsThePictureUpright)
+{
+    RefPtr<RenderTexture> capture(RenderTexture::create(32, 32));
+    Node* picture = Node::create();
+    root->addChild(picture);
+    Sprite* q = Sprite::createWithTexture(quadrants.get());
+    q->setAnchorPoint(Vec2::zero());
+    q->setPosition(4, 20);
+    picture->addChild(q);
+    capture->begin();
+    capture->draw(picture);
+    capture->end();
+    const Footprint upright{4, 4, 8, kRed, kGreen, kBlue, kWhite};
+
+    // The sprite alone, anchored at its bottom-left corner at the origin.
+    Renderer shown(32, 32);
+    RefPtr<Node> stage(Node::create());
+    Sprite* sprite = capture->getSprite();
+    sprite->setAnchorPoint(Vec2::zero());
+    stage->addChild(sprite);
+    shown.renderScene(stage.get(), kBlack);
+    expectTarget(shown, footprintOver(upright, kBlack));
+    sprite->removeFromParent();
+
+    // The render texture as a node draws the same sprite at its own position.
+    RefPtr<Node> stage2(Node::create());
+    stage2->addChild(capture.get());
+    capture->setPosition(2, -2);
+    shown.renderScene(stage2.get(), kBlack);
+    expectTarget(shown, footprintOver({6, 6, 8, kRed, kGreen, kBlue, kWhite}, kBlack));
+    capture->removeFromParent();
+}
+
+TEST_F(RenderTextureTest, BeginKeepsThePictureAndBeginWithClearStartsAfresh)
+{
+    RefPtr<RenderTexture> capture(RenderTexture::create(16, 16));
+    LayerColor* left = LayerColor::create(kRed, 4, 16);
+    LayerColor* right = LayerColor::create(kBlue, 4, 16);
+    right->setPosition(12, 0);
+    root->addChild(left);
+    root->addChild(right);
+
+    capture->begin();
+    capture->visit(left);
+    capture->end();
+    capture->begin();
+    capture->visit(right);
+    capture->end();
+    Image* both = capture->newImage();
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->getPixel(0, 5), 0xff0000ffu);
+    EXPECT_EQ(both->getPixel(15, 5), 0x0000ffffu);
+    EXPECT_EQ(both->getPixel(8, 5), 0u);
+    both->release();
+
+    capture->beginWithClear(Color4B(0, 255, 0, 255));
+    capture->visit(right);
+    capture->end();
+    Image* fresh = capture->newImage();
+    EXPECT_EQ(fresh->getPixel(0, 5), 0x00ff00ffu);
+    EXPECT_EQ(fresh->getPixel(15, 5), 0x0000ffffu);
+    fresh->release();
+
+    capture->clear(kClear);
+    Image* cleared = capture->newImage();
+    EXPECT_EQ(cleared->getPixel(15, 5), 0u);
+    cleared->release();
+}
+
+TEST_F(RenderTextureTest, SavedAtTheFrameEndAndReadsBackTheSame)
+{
+    lark::filetest::TempDir dir;
+    const std::string path = dir.file("face.png");
+    Sprite* face = buildScene();
+    std::optional<bool> outcome;
+    {
+        RefPtr<RenderTexture> capture(RenderTexture::create(32, 32));
+        capture->begin();
+        capture->visit(face);
+        capture->end();
+        ASSERT_TRUE(capture->saveToFile(path, [&](bool ok) { outcome = ok; }));
+        Image* expected = capture->newImage();
+        // The caller lets go at once; the pending write keeps the picture alive.
+        capture.reset();
+        AutoreleasePool::getInstance().drain();
+        EXPECT_FALSE(std::filesystem::exists(path)) << "written before the frame ended";
+
+        Director::getInstance()->mainLoop(1.0f / 60);
+        ASSERT_EQ(outcome, std::optional<bool>(true));
+        Image readBack;
+        ASSERT_TRUE(readBack.initWithImageFile(path));
+        ASSERT_EQ(readBack.getWidth(), 32);
+        ASSERT_EQ(readBack.getHeight(), 32);
+        const std::vector<std::uint8_t> want(expected->getData(), expected->getData() + expected->getDataLen());
+        const std::vector<std::uint8_t> got(readBack.getData(), readBack.getData() + readBack.getDataLen());
+        EXPECT_EQ(got, want);
+        bool halfTransparent = false;
+        for (std::size_t i = 3; i < got.size(); i += 4) {
+            halfTransparent |= got[i] > 0 && got[i] < 255;
+        }
+        EXPECT_TRUE(halfTransparent) << "alpha must survive the file";
+        expected->release();
+    }
+    // Written once: the next frame does not write again.
+    std::filesystem::remove(path);
+    outcome.reset();
+    Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(outcome.has_value());
+}
+
+TEST_F(RenderTextureTest, FailedOrImpossibleWritesLogALine)
+{
+    RefPtr<RenderTexture> capture(RenderTexture::create(4, 4));
+    Logger::getInstance().setEcho(false);
+    Logger::getInstance().clear();
+
+    std::optional<bool> outcome;
+    EXPECT_TRUE(capture->saveToFile("/nonexistent-lark-dir/face.png", [&](bool ok) { outcome = ok; }));
+    Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_EQ(outcome, std::optional<bool>(false));
+    EXPECT_EQ(Logger::getInstance().lines().size(), 1u);
+
+    EXPECT_FALSE(capture->saveToFile(""));
+    EXPECT_EQ(Logger::getInstance().lines().size(), 2u);
+    Logger::getInstance().setEcho(true);
+}
+
+TEST_F(RenderTextureTest, RefusesSizesNoTextureCanHave)
+{
+    Logger::getInstance().setEcho(false);
+    for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-4, 4}, {Image::kMaxDimension + 1, 1}, {8192, 8192}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        Logger::getInstance().clear();
+        EXPECT_EQ(RenderTexture::create(w, h), nullptr);
+        EXPECT_EQ(Logger::getInstance().lines().size(), 1u);
+    }
+    Logger::getInstance().setEcho(true);
+    RenderTexture* ok = RenderTexture::create(1, 1);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getSprite()->getContentSize(), Size(1, 1));
+}
+
+TEST_F(RenderTextureTest, TheSpriteKeepsThePictureAfterTheRenderTextureIsGone)
+{
+    RefPtr<Sprite> kept;
+    {
+        RefPtr<RenderTexture> capture(RenderTexture::create(8, 8));
+        LayerColor* fill = LayerColor::create(kRed, 8, 8);
+        root->addChild(fill);
+        capture->begin();
+        capture->visit(fill);
+        capture->end();
+        kept = RefPtr<Sprite>(capture->getSprite());
+    }
+    AutoreleasePool::getInstance().drain();
+    kept->setAnchorPoint(Vec2::zero());
+    Renderer shown(8, 8);
+    shown.renderScene(kept.get(), kBlack);
+    expectTarget(shown, boxOver(0, 0, 8, 8, kRed, kBlack));
+}

@@ -1,0 +1,37 @@
+// Launch, background and foreground of the demo.
+#include "player/DemoApplication.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "player/DemoScene.h"
+
+namespace lark::player {
+
+bool DemoApplication::applicationDidFinishLaunching()
+{
+    Director* director = Director::getInstance();
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+    DemoScene* scene = DemoScene::create();
+    if (scene == nullptr) {
+        log("demo: the demo scene could not be built");
+        return false;
+    }
+    director->runWithScene(scene);
+    log("demo launched");
+    return true;
+}
+
+void DemoApplication::applicationDidEnterBackground()
+{
+    Director::getInstance()->stopAnimation();
+    log("demo background");
+}
+
+void DemoApplication::applicationWillEnterForeground()
+{
+    Director::getInstance()->startAnimation();
+    log("demo foreground");
+}
+
+} // namespace lark::player

@@ -1,0 +1,153 @@
+// Script line splitting and typed argument reading.
+#include "player/ScriptReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace lark::player {
+
+namespace {
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+} // namespace
+
+std::optional<ScriptLine> splitScriptLine(std::string_view text, int number)
+{
+    ScriptLine line;
+    line.number = number;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isBlank(text[i])) {
+            ++i;
+        }
+        std::size_t start = i;
+        while (i < text.size() && !isBlank(text[i])) {
+            ++i;
+        }
+        if (i > start) {
+            line.words.emplace_back(text.substr(start, i - start));
+        }
+    }
+    if (line.words.empty() || line.words.front().front() == '#') {
+        return std::nullopt;
+    }
+    return line;
+}
+
+bool ScriptSource::next(ScriptLine& line)
+{
+    std::string text;
+    while (std::getline(_in, text)) {
+        ++_number;
+        if (auto parsed = splitScriptLine(text, _number)) {
+            line = std::move(*parsed);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string describePoint(const PointArg& point)
+{
+    if (const auto* xy = std::get_if<Vec2>(&point)) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "(%g, %g)", double(xy->x), double(xy->y));
+        return buffer;
+    }
+    return std::get<Selector>(point).text();
+}
+
+std::optional<double> ArgReader::parseNumber(std::string_view text)
+{
+    double value = 0.0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    // from_chars refuses a leading '+'; scripts may write one.
+    if (begin != end && *begin == '+') {
+        ++begin;
+    }
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+const std::string& ArgReader::take(const char* what)
+{
+    if (atEnd()) {
+        throw UsageError(std::string("missing ") + what);
+    }
+    return _words[_next++];
+}
+
+void ArgReader::expectEnd() const
+{
+    if (!atEnd()) {
+        throw UsageError("unexpected \"" + _words[_next] + "\" after the arguments");
+    }
+}
+
+double ArgReader::number(const char* what)
+{
+    const std::string& text = take(what);
+    auto value = parseNumber(text);
+    if (!value) {
+        throw UsageError(std::string(what) + " must be a number, not \"" + text + "\"");
+    }
+    return *value;
+}
+
+long long ArgReader::integer(const char* what, long long low, long long high)
+{
+    const std::string& text = take(what);
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high) {
+        throw UsageError(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not \"" + text + "\"");
+    }
+    return value;
+}
+
+long long ArgReader::optionalInteger(const char* what, long long low, long long high, long long fallback)
+{
+    return atEnd() ? fallback : integer(what, low, high);
+}
+
+PointArg ArgReader::point(const char* what)
+{
+    if (atEnd()) {
+        throw UsageError(std::string("missing ") + what + " (X Y or a selector)");
+    }
+    auto x = parseNumber(_words[_next]);
+    if (x) {
+        auto y = _next + 1 < _words.size() ? parseNumber(_words[_next + 1]) : std::nullopt;
+        if (!y) {
+            throw UsageError(std::string(what) + " needs two numbers X Y after \"" + _words[_next] + "\"");
+        }
+        _next += 2;
+        return Vec2(static_cast<float>(*x), static_cast<float>(*y));
+    }
+    return selector(what);
+}
+
+Selector ArgReader::selector(const char* what)
+{
+    const std::string& text = take(what);
+    auto selector = Selector::parse(text);
+    if (!selector) {
+        throw UsageError(std::string(what) + ": \"" + text + "\" is no selector (NAME, NAME#TAG or @PICTURE)");
+    }
+    return *selector;
+}
+
+std::string ArgReader::word(const char* what)
+{
+    return take(what);
+}
+
+} // namespace lark::player

@@ -1,0 +1,91 @@
+// Driver script text: splitting a line into words, and reading a command's
+// arguments as typed values (numbers, touch ids, points, selectors). A malformed
+// argument throws UsageError; the driver turns it into exit status 2 with the line.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "player/Selector.h"
+
+namespace lark::player {
+
+// The script line does not read as its command wants (exit status 2).
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The command read well but cannot act (exit status 1).
+class CommandFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptLine {
+    int number = 0;                 // 1-based, counting blank and comment lines
+    std::vector<std::string> words; // words[0] is the command
+};
+
+// Null for a blank line or one whose first non-blank character is '#'. Words are
+// separated by spaces, tabs and a stray carriage return.
+std::optional<ScriptLine> splitScriptLine(std::string_view text, int number);
+
+// Hands out the script's command lines one by one as they are read, so that a script
+// on standard input can be answered line by line.
+class ScriptSource {
+public:
+    explicit ScriptSource(std::istream& in) : _in(in) {}
+    // False at the end of the input.
+    bool next(ScriptLine& line);
+
+private:
+    std::istream& _in;
+    int _number = 0;
+};
+
+// A point argument: two numbers, or a selector resolved when the command runs.
+using PointArg = std::variant<Vec2, Selector>;
+
+std::string describePoint(const PointArg& point);
+
+// Reads the words after the command, left to right.
+class ArgReader {
+public:
+    explicit ArgReader(const ScriptLine& line) : _words(line.words), _next(1) {}
+
+    bool atEnd() const { return _next >= _words.size(); }
+    // Throws unless every word was read.
+    void expectEnd() const;
+
+    // A finite decimal number.
+    double number(const char* what);
+    // A whole number within [low, high].
+    long long integer(const char* what, long long low, long long high);
+    // The same, or `fallback` when no words are left.
+    long long optionalInteger(const char* what, long long low, long long high, long long fallback);
+    // A touch id: a whole number from 0.
+    int touchId() { return static_cast<int>(optionalInteger("touch id", 0, 2147483647, 0)); }
+    // "X Y" when the next two words are numbers, else one selector word.
+    PointArg point(const char* what);
+    Selector selector(const char* what);
+    std::string word(const char* what);
+
+    // Whether a word parses as a finite number.
+    static std::optional<double> parseNumber(std::string_view text);
+
+private:
+    const std::string& take(const char* what);
+
+    const std::vector<std::string>& _words;
+    std::size_t _next;
+};
+
+} // namespace lark::player

@@ -1,0 +1,34 @@
+// Frame stepping for the headless player.
+#include "player/VirtualClock.h"
+
+#include <cmath>
+
+#include "engine/core/Director.h"
+
+namespace lark::player {
+
+void VirtualClock::step()
+{
+    ++_frames;
+    if (!_director.isAnimating()) {
+        return;
+    }
+    _director.mainLoop(kFrameSeconds);
+    for (std::size_t i = 0; i < _hooks.size(); ++i) {
+        _hooks[i](); // by index: a hook may add another
+    }
+}
+
+void VirtualClock::stepFrames(long long count)
+{
+    for (long long i = 0; i < count; ++i) {
+        step();
+    }
+}
+
+long long VirtualClock::framesFor(double seconds)
+{
+    return std::llround(seconds * kFramesPerSecond);
+}
+
+} // namespace lark::player

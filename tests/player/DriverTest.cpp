@@ -1,0 +1,191 @@
+// The driver in-process: the launch rule, the command table, the two error
+// statuses, and the frame clock across background and foreground.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "player/BuiltinCommands.h"
+#include "player/Driver.h"
+
+using namespace lark;
+using namespace lark::player;
+
+namespace {
+
+// Records what the driver asks of the application, and what the engine did by then.
+class ProbeApplication : public Application {
+public:
+    explicit ProbeApplication(std::vector<std::string>& calls) : _calls(calls) {}
+    bool applicationDidFinishLaunching() override
+    {
+        _calls.push_back("launch");
+        Director::getInstance()->runWithScene(Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override
+    {
+        _calls.push_back("background");
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override
+    {
+        _calls.push_back("foreground");
+        Director::getInstance()->startAnimation();
+    }
+
+private:
+    std::vector<std::string>& _calls;
+};
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Logger::getInstance().clear();
+        Logger::getInstance().setEcho(false);
+        sink = std::tmpfile();
+        output = std::make_unique<Output>(sink);
+        driver = std::make_unique<Driver>(PlayerOptions{}, *output);
+        registerBuiltinCommands(*driver);
+        driver->setApplicationFactory([this] { return new ProbeApplication(calls); });
+        driver->registerCommand(
+            "note", "note WORD",
+            [this](ArgReader& args) -> CommandAction {
+                std::string word = args.word("WORD");
+                return [this, word](Driver& d) { calls.push_back(word + (d.isLaunched() ? "@launched" : "@before")); };
+            },
+            CommandPhase::BeforeLaunch);
+    }
+    void TearDown() override
+    {
+        Logger::getInstance().setEcho(true);
+        std::fclose(sink);
+    }
+
+    int run(const std::string& script)
+    {
+        std::istringstream in(script);
+        return driver->run(in);
+    }
+    std::string printed()
+    {
+        std::fflush(sink);
+        std::rewind(sink);
+        std::string text;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, sink)) {
+            text.append(buffer, n);
+        }
+        return text;
+    }
+    bool logged(const std::string& text) const
+    {
+        for (const LogLine& line : Logger::getInstance().lines()) {
+            if (line.text.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::FILE* sink = nullptr;
+    std::unique_ptr<Output> output;
+    std::unique_ptr<Driver> driver;
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST_F(DriverTest, LaunchComesJustBeforeTheFirstCommandThatNeedsTheGame)
+{
+    EXPECT_EQ(run("note a\n# comment\nnote b\nframes 1\nnote c\n"), Driver::kExitOk);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a@before", "b@before", "launch", "c@launched"}));
+    // The run ends with the application gone.
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+TEST_F(DriverTest, AScriptOfBeforeLaunchLinesStillLaunchesAtItsEnd)
+{
+    EXPECT_EQ(run("note a\n"), Driver::kExitOk);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a@before", "launch"}));
+}
+
+TEST_F(DriverTest, BadLinesStopWithStatusTwoBeforeAnythingHappens)
+{
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"note a\n\nscreenshot x.png\nnote b\n", "script line 3: unknown command \"screenshot\""},
+        {"note a\nwait soon\n", "script line 2: S must be a number"},
+        {"note a\nwait -1\n", "script line 2: S must be from 0"},
+        {"note a\nframes 2 3\n", "script line 2: unexpected \"3\""},
+        {"note a\ntap 5\n", "script line 2: P needs two numbers"},
+        {"note a\nkey home\n", "script line 2: the only key is back"},
+        {"note a\ndrag 1 2 3 4 0\n", "script line 2: N must be a whole number from 1"},
+        {"note a\nnote\n", "script line 2: missing WORD (usage: note WORD)"},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        Logger::getInstance().clear();
+        EXPECT_EQ(run(c.script), Driver::kExitUsage) << c.script;
+        EXPECT_TRUE(logged(c.message)) << c.script;
+        // A bad argument is refused before the launch it would have caused.
+        EXPECT_EQ(calls, (std::vector<std::string>{"a@before"})) << c.script;
+    }
+}
+
+TEST_F(DriverTest, CommandsThatCannotActStopWithStatusOneAndTheLine)
+{
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1\ntap missing_node\nframes 1\n", "script line 2: no shown node matches missing_node"},
+        {"up 1 1\n", "script line 1: touch 0 is not down"},
+        {"down 1 1 3\nmove 2 2 3\ncancel 4\n", "script line 3: touch 4 is not down"},
+        {"foreground\n", "script line 1: the app is not in the background"},
+        {"background\nbackground\n", "script line 2: the app is already in the background"},
+    };
+    for (const Case& c : cases) {
+        Logger::getInstance().clear();
+        EXPECT_EQ(run(c.script), Driver::kExitFailed) << c.script;
+        EXPECT_TRUE(logged(c.message)) << c.script;
+    }
+}
+
+TEST_F(DriverTest, QuitEndsTheScriptThereAndDumpsGoOneLineEach)
+{
+    EXPECT_EQ(run("find nothing\ntree\nquit\nunknown_command\n"), Driver::kExitOk);
+    std::string out = printed();
+    EXPECT_EQ(out.substr(0, 3), "[]\n");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+}
+
+TEST_F(DriverTest, WaitRoundsToFramesAndTheStoppedLoopRunsNone)
+{
+    unsigned long long engineFrames = 0;
+    driver->registerCommand("count", "count", [&](ArgReader&) -> CommandAction {
+        return [&](Driver& d) { engineFrames = d.director().getTotalFrames(); };
+    });
+    // 0.5 s is 30 frames; 0.01 s rounds up to one; 0.008 s rounds down to none.
+    EXPECT_EQ(run("wait 0.5\nwait 0.01\nwait 0.008\ncount\n"), Driver::kExitOk);
+    EXPECT_EQ(engineFrames, 31u);
+
+    calls.clear();
+    EXPECT_EQ(run("frames 3\nbackground\nwait 1\nframes 5\nforeground\nframes 2\ncount\n"), Driver::kExitOk);
+    EXPECT_EQ(engineFrames, 5u); // the 65 frames in the background ran nothing
+    EXPECT_EQ(calls, (std::vector<std::string>{"launch", "background", "foreground"}));
+    EXPECT_EQ(driver->clock().getFrames(), 31 + 3 + 60 + 5 + 2);
+}

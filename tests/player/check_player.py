@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the headless player: runs the real binary on the scripts in
+this folder and checks standard output (one JSON line per dump), standard error and
+the exit status. Usage: check_player.py PLAYER SCRIPT_DIR"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+FIELDS = ["name", "tag", "visible", "shown", "opacity", "x", "y", "w", "h",
+          "scaleX", "scaleY", "rotation", "parent"]
+FRAME = 1.0 / 60.0
+
+PLAYER = ""
+SCRIPTS = ""
+DATA = ""
+failures = []
+
+
+def run(args, stdin=None):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    proc = subprocess.run([PLAYER] + args, input=stdin, capture_output=True, text=True,
+                          env=env, timeout=120)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def run_script(name, extra=()):
+    return run(["--headless", "--data", DATA, "--script", os.path.join(SCRIPTS, name)] + list(extra))
+
+
+def dumps(stdout):
+    """Every stdout line must be one JSON document."""
+    lines = stdout.split("\n")
+    check(lines[-1] == "", "stdout ends with a newline")
+    return [json.loads(line) for line in lines[:-1]]
+
+
+def check(cond, what):
+    if not cond:
+        failures.append(what)
+    return cond
+
+
+def log_texts(entries):
+    return [e["text"] for e in entries]
+
+
+def entry(entries, text):
+    found = [e for e in entries if e["text"] == text]
+    check(len(found) == 1, "exactly one log line %r in %r" % (text, log_texts(entries)))
+    return found[0] if found else {"t": None}
+
+
+def close(a, b):
+    return a is not None and abs(a - b) <= 1e-6
+
+
+# ---- cases ---------------------------------------------------------------------------
+
+def case_dumps():
+    rc, out, err = run_script("dumps.script")
+    check(rc == 0, "dumps: exit 0, got %d: %s" % (rc, err))
+    docs = dumps(out)
+    if not check(len(docs) == 5, "dumps: five lines, got %d" % len(docs)):
+        return
+    shuzi, secret, star, tree, log = docs
+    check([o["tag"] for o in shuzi] == [1, 2, 3], "find shuzi: the three buttons in draw order")
+    for o in shuzi + secret + star:
+        check(list(o.keys()) == FIELDS, "find: exactly the contract's fields, got %s" % list(o.keys()))
+    check(all(o["shown"] and o["parent"] == "demo_row" for o in shuzi), "buttons shown, under demo_row")
+    check(shuzi[0]["w"] == 140 and shuzi[0]["h"] == 140, "button size in world points")
+    check(shuzi[1]["x"] - shuzi[0]["x"] == 170, "buttons 170 points apart")
+    check(len(secret) == 1 and secret[0]["visible"] is True and secret[0]["shown"] is False
+          and secret[0]["parent"] == "demo_hidden", "node under a hidden parent: visible, not shown")
+    check(len(star) == 1 and star[0]["name"] == "demo_star", "@PICTURE finds the sprite")
+    check(tree["name"] == "demo_scene" and tree["parent"] is None, "tree: the scene at the root")
+    check(list(tree.keys()) == FIELDS + ["children"], "tree: find's fields plus children")
+    names = [c["name"] for c in tree["children"]]
+    check(names[0] == "demo_bg" and "demo_row" in names, "tree: children in draw order, got %s" % names)
+    row = [c for c in tree["children"] if c["name"] == "demo_row"]
+    check(row and [c["tag"] for c in row[0]["children"]] == [1, 2, 3], "tree nests the buttons")
+    check(isinstance(log, list) and "demo launched" in log_texts(log), "log dump holds the launch line")
+
+
+def case_tap():
+    rc, out, err = run_script("tap.script")
+    check(rc == 0, "tap: exit 0, got %d: %s" % (rc, err))
+    docs = dumps(out)
+    if not check(len(docs) == 2, "tap: two dumps"):
+        return
+    found, log = docs
+    check(len(found) == 1 and found[0]["tag"] == 3, "find NAME#TAG matches that tag only")
+    texts = [t for t in log_texts(log) if t.startswith("demo ")]
+    # The card stack's top one (#3) is hidden: the tap reaches #2. A tap on empty
+    # ground reaches no one; ids other than 0 work as well.
+    check(texts == ["demo launched", "demo tap 1 on shuzi#2", "demo tap 2 on demo_card#2",
+                    "demo tap 3 on shuzi#3", "demo back"], "tap log, got %s" % texts)
+
+
+def case_time():
+    rc, out, err = run_script("time.script")
+    check(rc == 0, "time: exit 0, got %d: %s" % (rc, err))
+    docs = dumps(out)
+    if not check(len(docs) == 1, "time: one dump"):
+        return
+    log = docs[0]
+    # A tap's up comes after one frame: 10 + 1 frames in.
+    t1 = entry(log, "demo tap 1 on shuzi#1")["t"]
+    check(close(t1, 11 * FRAME), "frames 10 then tap: t = 11 frames, got %s" % t1)
+    # Then the tap's second frame, 60 frames of wait, and one more.
+    t2 = entry(log, "demo tap 2 on shuzi#2")["t"]
+    check(close(t2, 73 * FRAME), "wait 1 then tap: t = 73 frames, got %s" % t2)
+    check(close(entry(log, "demo ready")["t"], 29 * FRAME), "the 0.5 s timer fires in frame 30")
+    # Two seconds and 30 frames in the background run nothing: the clock stands still.
+    t3 = entry(log, "demo tap 3 on shuzi#3")["t"]
+    check(close(t3, 75 * FRAME), "background time does not pass for the engine, got %s" % t3)
+    check(close(entry(log, "demo background")["t"], entry(log, "demo foreground")["t"]),
+          "background and foreground at the same engine time")
+
+
+def case_drag():
+    rc, out, err = run_script("drag.script")
+    check(rc == 0, "drag: exit 0, got %d: %s" % (rc, err))
+    docs = dumps(out)
+    if not check(len(docs) == 3, "drag: three dumps"):
+        return
+    first, second, log = docs
+    check(len(first) == 1 and (first[0]["x"], first[0]["y"]) == (576, 300), "star dragged to 576 300, got %s" % first)
+    check(len(second) == 1 and (second[0]["x"], second[0]["y"]) == (100.5, 900), "second drag by name")
+    drops = [t for t in log_texts(log) if t.startswith("demo drop")]
+    check(drops == ["demo drop demo_star at 576.0 300.0", "demo drop demo_star at 100.5 900.0"],
+          "drops logged, got %s" % drops)
+
+
+def case_errors():
+    rc, out, err = run_script("unknown_command.script")
+    check(rc == 2, "unknown command: exit 2, got %d" % rc)
+    check("script line 4:" in err and "jump" in err, "unknown command: line 4 named, got %r" % err)
+    check(len(dumps(out)) == 1, "unknown command: the line before it still ran")
+
+    rc, out, err = run_script("later_command.script")
+    check(rc == 2 and "script line 2:" in err, "a command of a later task is refused like an unknown one")
+
+    rc, out, err = run_script("missing_node.script")
+    check(rc == 1, "tap missing_node: exit 1, got %d" % rc)
+    check("script line 3:" in err and "missing_node" in err, "tap missing_node: line named, got %r" % err)
+    check(out == "", "nothing after the failed line ran")
+
+    rc, out, err = run_script("hidden_node.script")
+    check(rc == 1 and "script line 3:" in err, "a node under a hidden parent cannot be tapped")
+    check(len(dumps(out)) == 1, "but it is found")
+
+    bad_lines = [
+        ("wait x\n", "S must be a number"),
+        ("frames -1\n", "N must be a whole number"),
+        ("tap\n", "missing P"),
+        ("down 1 1 -2\n", "touch id"),
+        ("key menu\n", "the only key is back"),
+    ]
+    for text, message in bad_lines:
+        rc, out, err = run(["--headless", "--data", DATA, "--script", "-"], stdin="log\n" + text)
+        check(rc == 2 and "script line 2:" in err and message in err,
+              "bad line %r: exit 2 at line 2 saying %r, got %d %r" % (text, message, rc, err))
+    rc, out, err = run(["--headless", "--data", DATA, "--script", "-"], stdin="up 1 1 5\n")
+    check(rc == 1 and "touch 5 is not down" in err, "up of a touch that is not down: exit 1")
+
+    for args in (["--size", "0x0"], ["--bogus"], ["--ads", "x"], ["--script", "/nonexistent/x.script"],
+                 ["--assets", "/nonexistent/pack"], ["positional"]):
+        rc, out, err = run(["--headless", "--data", DATA] + args, stdin="")
+        check(rc == 2 and out == "", "bad command line %s: exit 2, nothing on stdout, got %d" % (args, rc))
+
+
+def case_determinism():
+    for name in ("time.script", "tap.script", "drag.script"):
+        first = run_script(name)
+        second = run_script(name)
+        check(first[0] == 0 and first[:2] == second[:2], "%s: two runs print the same" % name)
+
+
+def case_demo():
+    rc, out, err = run(["--headless", "--data", DATA])
+    check(rc == 0, "demo: exit 0, got %d: %s" % (rc, err))
+    check(out == "", "demo: nothing on stdout")
+    check("screenshots" in err and DATA in err, "demo: names its screenshot folder on stderr")
+    check("demo tap" in err and "demo drop" in err, "demo: walks the scene")
+
+
+def main():
+    global PLAYER, SCRIPTS, DATA
+    PLAYER, SCRIPTS = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory(prefix="lark-player-test-") as data:
+        DATA = data
+        cases = [case_dumps, case_tap, case_time, case_drag, case_errors, case_determinism, case_demo]
+        for case in cases:
+            before = len(failures)
+            try:
+                case()
+            except Exception as error:  # a crash in a case is a failure of that case
+                failures.append("%s raised %r" % (case.__name__, error))
+            print("%s %s" % ("ok  " if len(failures) == before else "FAIL", case.__name__))
+    for failure in failures:
+        print("  failed: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,8 +1,6 @@
 // An off-screen picture that node trees are drawn into, shown again through a sprite.
-// Between begin() and end() nodes are drawn in world coordinates, the window mapped
-// one to one onto the picture (world point (x, y) lands in column x, row height − y).
-// The texture's rows run top to bottom like every texture's, so the sprite shows the
-// result upright without flipping. It owns the picture; the nodes drawn stay theirs.
+// It owns the picture (texture, sprite and the renderer that draws into it); the
+// nodes drawn stay theirs. Writing to a file waits for the director's frame end.
 #pragma once
 
 #include <functional>
@@ -18,6 +16,10 @@ namespace lark {
 
 class Image;
 
+// Between begin() and end() nodes are drawn in world coordinates, the window mapped
+// one to one onto the picture: world point (x, y) lands in column x, row height − y.
+// The texture's rows run top to bottom like every texture's, so the sprite shows the
+// result upright, without flipping.
 class RenderTexture : public Node {
 public:
     // An 8-bit RGBA picture of width × height pixels, transparent; null (and a log

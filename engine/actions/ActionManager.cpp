@@ -5,7 +5,9 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Assert.h"
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
 
 namespace lark {
 
@@ -30,7 +32,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (entry == nullptr) {
         auto fresh = std::make_unique<Entry>();
         fresh->target = target;
-        fresh->paused = paused;
+        // A node paused while it had no actions is remembered by the scheduler only.
+        fresh->paused = paused || Director::getInstance()->getScheduler()->isTargetPaused(target);
         target->retain();
         entry = fresh.get();
         _byTarget[target] = entry;
@@ -42,8 +45,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
             return;
         }
     }
-    entry->actions.emplace_back(action);
-    action->startWithTarget(target);
+    // One object cannot run on two nodes at once: its start would reset the other run.
+    LARK_ASSERT(action->getTarget() == nullptr, "action already running on another node");
+    RefPtr<Action> instance(action);
+    if (action->getTarget() != nullptr) {
+        instance = RefPtr<Action>(action->clone());
+    }
+    entry->actions.push_back(instance);
+    instance->startWithTarget(target);
 }
 
 void ActionManager::removeSlot(Entry& entry, std::size_t index)
@@ -181,14 +190,19 @@ bool ActionManager::isTargetPaused(const Node* target) const
 void ActionManager::update(float dt)
 {
     ++_updating;
-    // Targets that get their first action during the walk start next frame.
+    // Actions added during the walk start next frame, whichever target they run on:
+    // fix every list's length before the first step (slots are not compacted meanwhile).
     const std::size_t entryCount = _entries.size();
+    std::vector<std::size_t> actionCounts(entryCount);
+    for (std::size_t e = 0; e < entryCount; ++e) {
+        actionCounts[e] = _entries[e]->actions.size();
+    }
     for (std::size_t e = 0; e < entryCount; ++e) {
         Entry* entry = _entries[e].get();
         if (entry->paused) {
             continue;
         }
-        const std::size_t actionCount = entry->actions.size();
+        const std::size_t actionCount = actionCounts[e];
         for (std::size_t i = 0; i < actionCount && !entry->paused; ++i) {
             RefPtr<Action> action = entry->actions[i];
             if (!action) {

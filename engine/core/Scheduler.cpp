@@ -5,6 +5,11 @@
 
 namespace lark {
 
+namespace {
+// 30 frames of 1/60 s summed in floats may fall a hair short of 0.5 s.
+constexpr double kTimeEpsilon = 1e-4;
+} // namespace
+
 void Scheduler::schedule(ScheduleCallback callback, const void* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key)
 {
@@ -138,46 +143,34 @@ bool Scheduler::isTargetPaused(const void* target) const
 
 void Scheduler::tickTimer(Timer& timer, float dt)
 {
-    if (timer.elapsed < 0.0f) {
-        // The frame that scheduled it does not count.
-        timer.elapsed = 0.0f;
-        timer.timesFired = 0;
-    }
     timer.elapsed += dt;
     const bool forever = timer.repeat == kRepeatForever;
     if (timer.useDelay) {
-        if (timer.elapsed < timer.delay) {
+        if (timer.elapsed + kTimeEpsilon < timer.delay) {
             return;
         }
-        timer.elapsed -= timer.delay;
+        const double total = timer.elapsed;
+        // The part of the frame past the delay counts towards the first interval.
+        timer.elapsed = std::max(0.0, timer.elapsed - timer.delay);
         timer.useDelay = false;
-        timer.callback(timer.elapsed + timer.delay);
-        ++timer.timesFired;
-        if (!forever && timer.timesFired > timer.repeat) {
-            timer.dead = true;
-            return;
-        }
-        timer.elapsed = 0.0f;
-        return;
-    }
-    const float interval = timer.interval;
-    if (interval <= 0.0f) {
-        timer.callback(timer.elapsed);
-        timer.elapsed = 0.0f;
-        ++timer.timesFired;
+        timer.callback(static_cast<float>(total));
+    } else if (timer.interval <= 0.0f) {
+        const double total = timer.elapsed;
+        timer.elapsed = 0.0;
+        timer.callback(static_cast<float>(total));
     } else {
         // A long frame fires at most once: callbacks expect one call per tick.
-        if (timer.elapsed + 1e-6f < interval) {
+        if (timer.elapsed + kTimeEpsilon < timer.interval) {
             return;
         }
-        float fired = timer.elapsed;
-        timer.elapsed -= interval;
-        if (timer.elapsed > interval) {
-            timer.elapsed = 0.0f;
+        const double total = timer.elapsed;
+        timer.elapsed = std::max(0.0, timer.elapsed - timer.interval);
+        if (timer.elapsed > timer.interval) {
+            timer.elapsed = 0.0;
         }
-        timer.callback(fired);
-        ++timer.timesFired;
+        timer.callback(static_cast<float>(total));
     }
+    ++timer.timesFired;
     if (!forever && timer.timesFired > timer.repeat) {
         timer.dead = true;
     }
@@ -187,14 +180,16 @@ void Scheduler::update(float dt)
 {
     dt *= _timeScale;
     ++_walking;
-    // Fix the lists first: callbacks schedule and unschedule freely.
+    // Fix both lists before anything runs: callbacks (actions first) schedule and
+    // unschedule freely, and what they add starts counting in the next frame, so a
+    // 0.5 s timer set from an action's callback fires 0.5 s later, not a frame early.
     std::vector<std::shared_ptr<Update>> updates = _updates;
+    std::vector<std::shared_ptr<Timer>> timers = _timers;
     for (auto& update : updates) {
         if (!update->dead && !update->paused) {
             update->callback(dt);
         }
     }
-    std::vector<std::shared_ptr<Timer>> timers = _timers;
     for (auto& timer : timers) {
         if (!timer->dead && !timer->paused) {
             tickTimer(*timer, dt);

@@ -58,7 +58,7 @@ private:
         float delay = 0.0f;
         unsigned repeat = 0;
         unsigned timesFired = 0;
-        float elapsed = -1.0f; // -1: first frame after scheduling
+        double elapsed = 0.0; // since the last firing (or the start); double so it does not drift
         bool useDelay = false;
         bool paused = false;
         bool dead = false;

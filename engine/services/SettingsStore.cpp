@@ -434,40 +434,55 @@ void SettingsStore::deleteValueForKey(const std::string& key)
     _values.erase(key);
 }
 
-bool SettingsStore::setValueFromText(const std::string& key, std::string_view type, std::string_view value)
+void SettingsStore::setValue(const std::string& key, const SettingValue& value)
 {
-    const char* first = value.data();
-    const char* last = value.data() + value.size();
+    if (const float* f = std::get_if<float>(&value)) {
+        setFloatForKey(key, *f); // the one type with values to refuse
+    } else {
+        write(key, value);
+    }
+}
+
+std::optional<SettingValue> SettingsStore::parseValue(std::string_view type, std::string_view text)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
     if (type == "bool") {
-        if (value != "true" && value != "false") {
-            return false;
+        if (text == "true" || text == "false") {
+            return SettingValue(text == "true");
         }
-        setBoolForKey(key, value == "true");
-        return true;
+        return std::nullopt;
     }
     if (type == "int") {
         int parsed = 0;
         auto [end, ec] = std::from_chars(first, last, parsed);
-        if (value.empty() || ec != std::errc() || end != last) {
-            return false;
+        if (text.empty() || ec != std::errc() || end != last) {
+            return std::nullopt;
         }
-        setIntegerForKey(key, parsed);
-        return true;
+        return SettingValue(parsed);
     }
     if (type == "float") {
         float parsed = 0.0f;
         auto [end, ec] = std::from_chars(first, last, parsed);
-        if (value.empty() || ec != std::errc() || end != last || !std::isfinite(parsed)) {
-            return false;
+        if (text.empty() || ec != std::errc() || end != last || !std::isfinite(parsed)) {
+            return std::nullopt;
         }
-        setFloatForKey(key, parsed);
-        return true;
+        return SettingValue(parsed);
     }
     if (type == "string") {
-        setStringForKey(key, std::string(value));
-        return true;
+        return SettingValue(std::string(text));
     }
-    return false;
+    return std::nullopt;
+}
+
+bool SettingsStore::setValueFromText(const std::string& key, std::string_view type, std::string_view value)
+{
+    std::optional<SettingValue> parsed = parseValue(type, value);
+    if (!parsed) {
+        return false;
+    }
+    setValue(key, *parsed);
+    return true;
 }
 
 // [SECTION] dump

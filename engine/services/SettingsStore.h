@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,9 +57,14 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);
 
-    // Parses a textual value as the driver's `setting KEY TYPE VALUE` gives it (TYPE
-    // "bool" with "true"/"false", "int", "float" or "string") and stores it. Answers
-    // false, storing nothing, when the type or the value does not parse.
+    // Any of the above by the value's own type.
+    void setValue(const std::string& key, const SettingValue& value);
+
+    // A value in the textual form of the driver's `setting KEY TYPE VALUE`: TYPE "bool"
+    // with "true"/"false", "int" (32 bits), "float" (finite) or "string" (as it stands).
+    // Empty when the type or the value does not parse.
+    static std::optional<SettingValue> parseValue(std::string_view type, std::string_view text);
+    // parseValue, then setValue; false, storing nothing, when it does not parse.
     bool setValueFromText(const std::string& key, std::string_view type, std::string_view value);
 
     // Every key with its value, ordered by key.

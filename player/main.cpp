@@ -12,6 +12,7 @@
 #include "player/DemoApplication.h"
 #include "player/Driver.h"
 #include "player/PlayerOptions.h"
+#include "player/ServiceCommands.h"
 
 #ifndef LARK_PLAYER_ASSET_DIR
 #error "the build names the asset pack in LARK_PLAYER_ASSET_DIR"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     Output output(stdout);
     Driver driver(options, output);
     registerBuiltinCommands(driver);
+    registerServiceCommands(driver);
     // TODO(startup): launch the game's own application object once it exists.
     driver.setApplicationFactory([] { return new DemoApplication(); });
     return driver.run(*script);

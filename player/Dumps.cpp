@@ -56,7 +56,7 @@ void writeNodeFields(JsonWriter& writer, Node& node)
     writer.Key("tag");
     writer.Int(node.getTag());
     writer.Key("visible");
-    writer.Bool(isShown(node));
+    writer.Bool(node.isVisible());
     writer.Key("shown");
     writer.Bool(isShown(node));
     writer.Key("opacity");

@@ -69,7 +69,7 @@ void Sequence::startWithTarget(Node* target)
     if (!_actions.empty()) {
         // Started now, so that a by-action measures from where the node is at runAction.
         _currentStarted = true;
-        _actions[0]->startWithTarget(target);
+        startPart(_actions[0], target);
     }
 }
 
@@ -88,11 +88,11 @@ void Sequence::update(float time)
     const bool atEnd = time >= 1.0f;
     const double now = static_cast<double>(time) * _duration;
     while (_current < _actions.size()) {
-        FiniteTimeAction* part = _actions[_current].get();
         if (!_currentStarted) {
             _currentStarted = true;
-            part->startWithTarget(_target);
+            startPart(_actions[_current], _target);
         }
+        FiniteTimeAction* part = _actions[_current].get();
         const double end = _ends[_current];
         if (atEnd || now + kActionTimeEpsilon >= end) {
             part->update(1.0f);
@@ -153,7 +153,7 @@ void Spawn::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     std::fill(_finished.begin(), _finished.end(), 0);
     for (auto& action : _actions) {
-        action->startWithTarget(target);
+        startPart(action, target);
     }
 }
 
@@ -228,7 +228,7 @@ void Repeat::startWithTarget(Node* target)
     _innerRunning = false;
     if (_times > 0) {
         _innerRunning = true;
-        _inner->startWithTarget(target);
+        startPart(_inner, target);
     }
 }
 
@@ -250,7 +250,7 @@ void Repeat::update(float time)
     while (_completed < _times) {
         if (!_innerRunning) {
             _innerRunning = true;
-            _inner->startWithTarget(_target);
+            startPart(_inner, _target);
         }
         const double passEnd = pass * (_completed + 1);
         if (atEnd || pass <= 0.0 || now + kActionTimeEpsilon >= passEnd) {
@@ -297,7 +297,7 @@ bool RepeatForever::init(ActionInterval* action)
 void RepeatForever::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
+    startPart(_inner, target);
 }
 
 void RepeatForever::stop()
@@ -318,7 +318,7 @@ void RepeatForever::step(float dt)
         }
         const float leftover = _inner->getElapsed() - _inner->getDuration();
         _inner->stop();
-        _inner->startWithTarget(_target);
+        startPart(_inner, _target);
         if (_inner->getDuration() <= kActionTimeEpsilon) {
             return; // the next pass waits for the next frame
         }
@@ -356,7 +356,7 @@ void TargetedAction::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     _innerRunning = true;
-    _inner->startWithTarget(_forcedTarget.get());
+    startPart(_inner, _forcedTarget.get());
 }
 
 void TargetedAction::stop()

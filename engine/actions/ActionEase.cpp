@@ -144,7 +144,7 @@ bool ActionEase::initWithAction(ActionInterval* action)
 void ActionEase::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
+    startPart(_inner, target);
 }
 
 void ActionEase::stop()

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
 
 namespace lark {
 
@@ -36,5 +37,18 @@ protected:
 private:
     std::uint32_t _runSerial = 0;
 };
+
+// Starts a composite's part on `target`. One object put into two composites that
+// run at the same time would have its first run reset by the second start; a part
+// still running elsewhere is therefore swapped for a fresh copy first.
+template <typename T>
+T* startPart(RefPtr<T>& part, Node* target)
+{
+    if (part->getTarget() != nullptr) {
+        part = RefPtr<T>(part->clone());
+    }
+    part->startWithTarget(target);
+    return part.get();
+}
 
 } // namespace lark

@@ -1,7 +1,8 @@
 // Timed callbacks per target: per-frame updates and keyed callbacks with an
 // interval, a repeat count and a first delay. Targets are not retained: a node
 // unschedules itself when it dies. Changes made by a callback wait for the walk
-// to finish, except that an unscheduled callback never fires again.
+// to finish, except that an unscheduled callback never fires again; what a
+// callback schedules starts counting in the next frame.
 #pragma once
 
 #include <functional>

@@ -116,6 +116,31 @@ TEST_F(ActionTiming, SequenceSkipsNullPartsAndRestartsARepeatedPart)
     EXPECT_FLOAT_EQ(node->getPositionX(), 20.0f);
 }
 
+TEST_F(ActionTiming, OnePartSharedByCompositesOnSeveralNodes)
+{
+    // Built once and handed to every child, as "each child waits, then scales" code does.
+    auto* shrink = ScaleTo::create(0.1f, 0.0f);
+    auto* hop = MoveBy::create(0.1f, Vec2(10.0f, 0.0f));
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 3; ++i) {
+        Node* node = addNode();
+        node->runAction(Sequence::create(DelayTime::create(0.05f * static_cast<float>(i)), EaseBackIn::create(shrink)));
+        node->runAction(Spawn::create({hop, hop}));
+        nodes.push_back(node);
+    }
+    runFrames(9); // two have shrunk, the third is half-way and still pulling back
+    EXPECT_EQ(nodes[0]->getScale(), 0.0f);
+    EXPECT_EQ(nodes[1]->getScale(), 0.0f);
+    EXPECT_NEAR(nodes[2]->getScale(), 1.0876975f, 1e-4f);
+    runFrames(9);
+    for (Node* node : nodes) {
+        EXPECT_EQ(node->getScale(), 0.0f);
+        // Two moves of one property together: each sets the value, they do not add up.
+        EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
+}
+
 TEST_F(ActionTiming, SpawnRunsPartsTogetherAndLastsAsLongAsTheLongest)
 {
     Node* node = addNode();

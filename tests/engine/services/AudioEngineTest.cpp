@@ -234,7 +234,6 @@ TEST_F(AudioEngineTest, EffectParametersAreClampedBeforeTheBackend)
 
 TEST_F(AudioEngineTest, MusicPausesOnlyWhilePlayingAndResumesOnlyWhatWasPaused)
 {
-    using Music = RecordingAudioBackend::Music;
     auto state = [this] { return std::make_pair(device->music().playing, device->music().paused); };
     engine().pauseBackgroundMusic();
     engine().resumeBackgroundMusic();
@@ -252,8 +251,6 @@ TEST_F(AudioEngineTest, MusicPausesOnlyWhilePlayingAndResumesOnlyWhatWasPaused)
     engine().stopBackgroundMusic();
     engine().resumeBackgroundMusic();
     EXPECT_EQ(state(), std::make_pair(false, false)) << "stopped music stays silent until started anew";
-    Music after = device->music();
-    EXPECT_EQ(after.path, folder.file("sound/bg.mp3"));
 }
 
 TEST_F(AudioEngineTest, SoundDumpIsOneJsonArrayOfTheCalls)

@@ -403,3 +403,26 @@ TEST_F(SettingsStoreTest, WithoutAUsableFolderValuesLastForTheRun)
     EXPECT_TRUE(std::filesystem::exists(folder.file("data/settings.db")));
     FileUtils::getInstance().reset();
 }
+
+TEST_F(SettingsStoreTest, AStoreLockedByAnotherWriterIsLeftAloneNotMovedAside)
+{
+    store().setIntegerForKey("coin", 33);
+    store().close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    store().open(dbPath()); // waits out its busy timeout, then gives up on the file
+    EXPECT_EQ(countLogLines("is in use by another process"), 1);
+    EXPECT_EQ(countLogLines("moved it to"), 0);
+    EXPECT_EQ(store().getPath(), "");
+    store().setIntegerForKey("coin", 34);
+    EXPECT_EQ(store().getIntegerForKey("coin"), 34) << "the run goes on from memory";
+
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    reopen();
+    EXPECT_EQ(store().allValues(), (std::map<std::string, SettingValue>{{"coin", 33}}));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("settings.db.corrupt")));
+}

@@ -1,0 +1,62 @@
+# The asset pack in LARK_ASSET_DIR: every picture drawn by lark_assetgen from the
+# descriptions in assets/pictures/ (JSON, see docs/asset-pictures.md), and every other
+# file of assets/ copied with its folder. Target `lark_assets` builds it all.
+set(LARK_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+
+add_library(lark_assetgen_core STATIC
+  ${CMAKE_SOURCE_DIR}/tools/assetgen/Raster.cpp
+  ${CMAKE_SOURCE_DIR}/tools/assetgen/Text.cpp
+  ${CMAKE_SOURCE_DIR}/tools/assetgen/Description.cpp)
+target_include_directories(lark_assetgen_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(lark_assetgen_core PRIVATE ${LARK_WARNINGS})
+target_link_libraries(lark_assetgen_core PUBLIC PNG::PNG JPEG::JPEG Freetype::Freetype Threads::Threads)
+if(TARGET RapidJSON)
+  target_link_libraries(lark_assetgen_core PUBLIC RapidJSON)
+elseif(RapidJSON_INCLUDE_DIRS)
+  target_include_directories(lark_assetgen_core PUBLIC ${RapidJSON_INCLUDE_DIRS})
+endif()
+
+add_executable(lark_assetgen ${CMAKE_SOURCE_DIR}/tools/assetgen/main.cpp)
+target_compile_options(lark_assetgen PRIVATE ${LARK_WARNINGS})
+target_compile_definitions(lark_assetgen PRIVATE LARK_FONT_DEFAULT="${LARK_FONT_DEFAULT}")
+target_link_libraries(lark_assetgen PRIVATE lark_assetgen_core)
+
+# Everything below assets/ except the picture descriptions is copied as it stands.
+file(GLOB_RECURSE LARK_ASSET_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
+  ${CMAKE_SOURCE_DIR}/assets/*)
+file(GLOB_RECURSE LARK_PICTURE_DESCRIPTIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.json)
+set(LARK_COPIED_ASSETS)
+foreach(relative ${LARK_ASSET_SOURCES})
+  if(relative MATCHES "^pictures/.*\\.json$")
+    continue()
+  endif()
+  add_custom_command(
+    OUTPUT ${LARK_ASSET_DIR}/${relative}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/${relative} ${LARK_ASSET_DIR}/${relative}
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/${relative}
+    VERBATIM)
+  list(APPEND LARK_COPIED_ASSETS ${LARK_ASSET_DIR}/${relative})
+endforeach()
+
+# The tool skips pictures newer than their description, so a change redraws only
+# what it touches; the stamp exists only after a run without errors.
+set(LARK_PICTURES_STAMP ${CMAKE_BINARY_DIR}/lark_pictures.stamp)
+add_custom_command(
+  OUTPUT ${LARK_PICTURES_STAMP}
+  COMMAND lark_assetgen --out ${LARK_ASSET_DIR} --stamp ${LARK_PICTURES_STAMP} ${CMAKE_SOURCE_DIR}/assets/pictures
+  DEPENDS lark_assetgen ${LARK_PICTURE_DESCRIPTIONS}
+  COMMENT "Drawing the pictures of the asset pack"
+  VERBATIM)
+add_custom_target(lark_assets ALL DEPENDS ${LARK_PICTURES_STAMP} ${LARK_COPIED_ASSETS})
+
+# The tool's own tests: the rasterizer directly, and the program on small descriptions.
+file(GLOB LARK_ASSETGEN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/assetgen/*.cpp)
+add_executable(assetgen_tests ${LARK_ASSETGEN_TEST_SOURCES})
+target_compile_options(assetgen_tests PRIVATE ${LARK_WARNINGS})
+target_link_libraries(assetgen_tests PRIVATE lark_assetgen_core GTest::gtest GTest::gtest_main)
+target_compile_definitions(assetgen_tests PRIVATE
+  LARK_ASSETGEN="$<TARGET_FILE:lark_assetgen>"
+  LARK_FONT_DEFAULT="${LARK_FONT_DEFAULT}"
+  LARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(assetgen_tests lark_assetgen)
+gtest_discover_tests(assetgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

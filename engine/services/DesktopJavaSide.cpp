@@ -129,6 +129,8 @@ DesktopJavaSide::~DesktopJavaSide()
 void DesktopJavaSide::start()
 {
     _pending.clear();
+    _calls.clear();
+    _lastPicture.clear();
     _bannerWanted = false;
     _bannerLoaded = false;
     _videoReady = false;

@@ -46,8 +46,9 @@ public:
     DesktopJavaSide(const DesktopJavaSide&) = delete;
     DesktopJavaSide& operator=(const DesktopJavaSide&) = delete;
 
-    // The launch: forgets what was pending and, with auto ads, has a reward video
-    // ready kVideoReadySeconds from now. Call it after the director is set up.
+    // The launch: forgets what was pending and what was recorded and, with auto ads,
+    // has a reward video ready kVideoReadySeconds from now. Call it after the
+    // director is set up (a director reset drops the stand-in's timer).
     void start();
 
     void callStaticVoidMethod(const std::string& className, const std::string& method,

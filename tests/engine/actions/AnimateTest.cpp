@@ -2,6 +2,8 @@
 // sprite's own picture after a pass, endless passes and missing frame files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,7 +25,9 @@ protected:
     {
         StageFixture::SetUp();
         FileUtils::getInstance().reset();
-        dir = std::filesystem::path(::testing::TempDir()) / "lark_animate";
+        // ctest runs the cases as parallel processes: each gets a folder of its own.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = std::filesystem::path(::testing::TempDir()) / ("lark_animate_" + test + "_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         FileUtils::getInstance().setResourceRoot(dir.string());
         // Pictures of different widths, so the content size tells them apart too.
@@ -39,6 +43,8 @@ protected:
     {
         StageFixture::TearDown();
         FileUtils::getInstance().reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
 
     static std::string name(int width) { return "w" + std::to_string(width) + ".png"; }

@@ -1,25 +1,23 @@
-// Building the demo scene and its listeners.
+// Building the demo scene from its layout and making it touchable.
 #include "player/DemoScene.h"
 
-#include <cmath>
-#include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
-#include "engine/nodes/LayerColor.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/render/Texture2D.h"
 #include "player/Selector.h"
 
 namespace lark::player {
 
 namespace {
 
-// Listeners hear touches whatever their node's visibility; a hidden button must not
+// Listeners hear touches whatever their node's visibility; a hidden node must not
 // take them.
 bool touchIsOn(const Node* node, const Touch* touch)
 {
@@ -30,40 +28,12 @@ bool touchIsOn(const Node* node, const Touch* touch)
     return Rect(0.0f, 0.0f, size.width, size.height).containsPoint(node->convertToNodeSpace(touch->getLocation()));
 }
 
-// A round golden badge drawn in code, so the demo needs no asset pack.
-Texture2D* newStarTexture(int side)
+void addSubtreeBelow(Node* node, std::vector<Node*>& out)
 {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4, 0);
-    const float r = side * 0.5f;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            if (d > 1.0f) {
-                continue;
-            }
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * side + x) * 4];
-            p[0] = 250;
-            p[1] = static_cast<std::uint8_t>(200 - 60 * d);
-            p[2] = 40;
-            p[3] = 255;
-        }
+    for (Node* child : node->getChildren()) {
+        out.push_back(child);
+        addSubtreeBelow(child, out);
     }
-    auto* texture = new Texture2D();
-    if (!texture->initWithData(rgba.data(), side, side)) {
-        texture->release();
-        return nullptr;
-    }
-    return texture;
-}
-
-LayerColor* addBox(Node* parent, const std::string& name, int tag, Color4B color, Rect frame, int z = 0)
-{
-    LayerColor* box = LayerColor::create(color, frame.size.width, frame.size.height);
-    box->setName(name);
-    box->setTag(tag);
-    box->setPosition(frame.origin);
-    parent->addChild(box, z);
-    return box;
 }
 
 } // namespace
@@ -79,76 +49,57 @@ bool DemoScene::init()
         return false;
     }
     setName("demo_scene");
-    const Size win = Director::getInstance()->getWinSize();
-
-    addBox(this, "demo_bg", Node::kInvalidTag, Color4B(252, 228, 236, 255), Rect(0.0f, 0.0f, win.width, win.height), -1);
-
-    // Three buttons in a row, a little above the middle.
-    Node* row = Node::create();
-    row->setName("demo_row");
-    row->setContentSize(Size(480.0f, 140.0f));
-    row->setAnchorPoint(Vec2::anchorMiddle());
-    row->setPosition(win.width * 0.5f, win.height * 0.6f);
-    addChild(row);
-    for (int i = 0; i < 3; ++i) {
-        addTapListener(addBox(row, "shuzi", i + 1, Color4B(236, 64, 122, 255), Rect(170.0f * i, 0.0f, 140.0f, 140.0f)));
-    }
-
-    // Three cards on one spot: a tap on "demo_card" reaches the topmost shown one (#2).
-    const Rect cardFrame(win.width * 0.5f - 100.0f, win.height * 0.3f, 200.0f, 200.0f);
-    for (int i = 0; i < 3; ++i) {
-        LayerColor* card = addBox(this, "demo_card", i + 1, Color4B(171, 71, 188, 255), cardFrame, i);
-        addTapListener(card);
-        card->setVisible(i != 2);
-    }
-
-    // Visible itself, but under a hidden parent: found, not shown, not tappable.
-    Node* hidden = Node::create();
-    hidden->setName("demo_hidden");
-    hidden->setVisible(false);
-    addChild(hidden);
-    addTapListener(addBox(hidden, "demo_secret", 7, Color4B(0, 0, 0, 255), Rect(20.0f, 20.0f, 100.0f, 100.0f)));
-
-    if (Texture2D* texture = newStarTexture(96)) {
-        Sprite* star = Sprite::createWithTexture(texture);
-        texture->release();
-        if (star != nullptr) {
-            star->setName("demo_star");
-            star->setFileName("demo_star.png");
-            star->setPosition(win.width * 0.25f, win.height * 0.15f);
-            addChild(star, 5);
-            addDragListener(star);
-        }
-    }
-
     addBackKeyListener();
     scheduleOnce([](float) { log("demo ready"); }, 0.5f, "demo_ready");
+
+    Node* layout = LayoutLoader::createNode(kLayoutFile);
+    if (layout == nullptr) {
+        logf("demo: no layout %s in the asset pack; the scene stays empty", kLayoutFile);
+        return true;
+    }
+    addChild(layout);
+    if (Timeline* timeline = LayoutLoader::createTimeline(kLayoutFile)) {
+        timeline->gotoFrameAndPlay(0, true);
+        layout->runAction(timeline);
+    }
+    std::vector<Node*> nodes;
+    addSubtreeBelow(layout, nodes);
+    for (Node* node : nodes) {
+        addTouchListener(node);
+    }
     return true;
 }
 
-void DemoScene::addTapListener(Node* node)
+void DemoScene::addTouchListener(Node* node)
 {
+    // Whether the claimed touch has moved the node: its end is then a drop, not a tap.
+    auto dragged = std::make_shared<bool>(false);
+    const bool draggable = dynamic_cast<Sprite*>(node) != nullptr;
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [node](Touch* touch, Event*) { return touchIsOn(node, touch); };
-    listener->onTouchEnded = [this, node](Touch* touch, Event*) {
-        if (touchIsOn(node, touch)) {
+    listener->onTouchBegan = [node, dragged](Touch* touch, Event*) {
+        *dragged = false;
+        return touchIsOn(node, touch);
+    };
+    listener->onTouchMoved = [node, dragged, draggable](Touch* touch, Event*) {
+        if (draggable) {
+            // The delta is in world points; the node moves in its parent's space.
+            Node* parent = node->getParent();
+            Vec2 now = parent->convertToNodeSpace(touch->getLocation());
+            Vec2 before = parent->convertToNodeSpace(touch->getPreviousLocation());
+            node->setPosition(node->getPosition() + (now - before));
+            *dragged = true;
+        }
+    };
+    listener->onTouchEnded = [this, node, dragged](Touch* touch, Event*) {
+        if (*dragged) {
+            Vec2 at = node->getWorldBoundingBox().center();
+            logf("demo drop %s#%d at %.1f %.1f", node->getName().c_str(), node->getTag(), double(at.x),
+                 double(at.y));
+        } else if (touchIsOn(node, touch)) {
             ++_taps;
             logf("demo tap %d on %s#%d", _taps, node->getName().c_str(), node->getTag());
         }
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-}
-
-void DemoScene::addDragListener(Node* node)
-{
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [node](Touch* touch, Event*) { return touchIsOn(node, touch); };
-    listener->onTouchMoved = [node](Touch* touch, Event*) { node->setPosition(node->getPosition() + touch->getDelta()); };
-    listener->onTouchEnded = [node](Touch*, Event*) {
-        logf("demo drop %s at %.1f %.1f", node->getName().c_str(), double(node->getPositionX()),
-             double(node->getPositionY()));
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }

@@ -1,8 +1,9 @@
-// The demo scene: a few named and tagged nodes to try every driver command on.
-// A row of buttons "shuzi" #1..#3 and a stack of "demo_card" #1..#3 (the top one
-// hidden) count taps in the log ("demo tap N on NAME#TAG"); "demo_star" (picture
-// "demo_star.png") follows a drag; "demo_secret" sits under the hidden "demo_hidden";
-// "demo ready" is logged 0.5 s in and "demo back" on the back key.
+// The demo scene: the demo layout "demo/demo.csb" of the asset pack with its timeline
+// looping, made touchable so that every driver command can be tried on it. Every
+// node of the layout counts the taps that start and end on it ("demo tap N on
+// NAME#TAG", the topmost shown node under the finger takes the touch); sprites also
+// follow a drag ("demo drop NAME#TAG at X Y"). "demo ready" is logged 0.5 s in and
+// "demo back" on the back key. Without the layout the scene stays empty.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -11,13 +12,13 @@ namespace lark::player {
 
 class DemoScene : public Scene {
 public:
+    static constexpr const char* kLayoutFile = "demo/demo.csb";
+
     static DemoScene* create();
     bool init() override;
 
 private:
-    // Makes `node` count the taps that start and end on it.
-    void addTapListener(Node* node);
-    void addDragListener(Node* node);
+    void addTouchListener(Node* node);
     void addBackKeyListener();
 
     int _taps = 0;

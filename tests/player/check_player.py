@@ -5,9 +5,12 @@ the exit status. Usage: check_player.py PLAYER SCRIPT_DIR"""
 
 import json
 import os
+import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 FIELDS = ["name", "tag", "visible", "shown", "opacity", "x", "y", "w", "h",
           "scaleX", "scaleY", "rotation", "parent"]
@@ -16,7 +19,29 @@ FRAME = 1.0 / 60.0
 PLAYER = ""
 SCRIPTS = ""
 DATA = ""
+ASSETS = ""
 failures = []
+
+
+def write_png(path, side):
+    """A gold disc of side x side pixels, RGBA, for the sprite the scripts drag."""
+    rows = []
+    for y in range(side):
+        row = bytearray([0])
+        for x in range(side):
+            inside = (x + 0.5 - side / 2) ** 2 + (y + 0.5 - side / 2) ** 2 <= (side / 2) ** 2
+            row += bytes([250, 190, 40, 255]) if inside else bytes(4)
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(b"".join(rows))))
+        f.write(chunk(b"IEND", b""))
 
 
 def run(args, stdin=None):
@@ -27,7 +52,12 @@ def run(args, stdin=None):
 
 
 def run_script(name, extra=()):
-    return run(["--headless", "--data", DATA, "--script", os.path.join(SCRIPTS, name)] + list(extra))
+    return run(["--headless", "--assets", ASSETS, "--data", DATA, "--script", os.path.join(SCRIPTS, name)]
+               + list(extra))
+
+
+def run_stdin(text):
+    return run(["--headless", "--assets", ASSETS, "--data", DATA, "--script", "-"], stdin=text)
 
 
 def dumps(stdout):
@@ -75,11 +105,16 @@ def case_dumps():
     check(len(secret) == 1 and secret[0]["visible"] is True and secret[0]["shown"] is False
           and secret[0]["parent"] == "demo_hidden", "node under a hidden parent: visible, not shown")
     check(len(star) == 1 and star[0]["name"] == "demo_star", "@PICTURE finds the sprite")
+    check(star and (star[0]["w"], star[0]["h"]) == (96, 96), "the sprite has its picture's size")
     check(tree["name"] == "demo_scene" and tree["parent"] is None, "tree: the scene at the root")
     check(list(tree.keys()) == FIELDS + ["children"], "tree: find's fields plus children")
-    names = [c["name"] for c in tree["children"]]
-    check(names[0] == "demo_bg" and "demo_row" in names, "tree: children in draw order, got %s" % names)
-    row = [c for c in tree["children"] if c["name"] == "demo_row"]
+    check([c["name"] for c in tree["children"]] == ["demo"], "tree: the layout under the scene")
+    layout = tree["children"][0]
+    names = [c["name"] for c in layout["children"]]
+    # By depth, then file order: "bg" (-1) first, the cards (0, 1, 2) apart, the star (5) last.
+    check(names == ["bg", "demo_row", "demo_card", "demo_hidden", "demo_mover", "demo_card", "demo_card",
+                    "demo_star"], "tree: children in draw order, got %s" % names)
+    row = [c for c in layout["children"] if c["name"] == "demo_row"]
     check(row and [c["tag"] for c in row[0]["children"]] == [1, 2, 3], "tree nests the buttons")
     check(isinstance(log, list) and "demo launched" in log_texts(log), "log dump holds the launch line")
 
@@ -93,19 +128,21 @@ def case_tap():
     found, log = docs
     check(len(found) == 1 and found[0]["tag"] == 3, "find NAME#TAG matches that tag only")
     texts = [t for t in log_texts(log) if t.startswith("demo ")]
-    # The card stack's top one (#3) is hidden: the tap reaches #2. A tap on empty
-    # ground reaches no one; ids other than 0 work as well.
+    # The card stack's top one (#3) is hidden: the tap reaches #2. Ids other than 0 work
+    # as well; a tap on empty ground reaches the background.
     check(texts == ["demo launched", "demo tap 1 on shuzi#2", "demo tap 2 on demo_card#2",
-                    "demo tap 3 on shuzi#3", "demo back"], "tap log, got %s" % texts)
+                    "demo tap 3 on shuzi#3", "demo tap 4 on bg#-1", "demo back"], "tap log, got %s" % texts)
 
 
 def case_time():
     rc, out, err = run_script("time.script")
     check(rc == 0, "time: exit 0, got %d: %s" % (rc, err))
     docs = dumps(out)
-    if not check(len(docs) == 1, "time: one dump"):
+    if not check(len(docs) == 2, "time: two dumps"):
         return
-    log = docs[0]
+    mover, log = docs
+    # The layout's timeline moves demo_mover 600 points in 60 frames; 10 frames: 100.
+    check(len(mover) == 1 and abs(mover[0]["x"] - 125) < 0.01, "frames run the actions, got %s" % mover)
     # A tap's up comes after one frame: 10 + 1 frames in.
     t1 = entry(log, "demo tap 1 on shuzi#1")["t"]
     check(close(t1, 11 * FRAME), "frames 10 then tap: t = 11 frames, got %s" % t1)
@@ -130,7 +167,7 @@ def case_drag():
     check(len(first) == 1 and (first[0]["x"], first[0]["y"]) == (576, 300), "star dragged to 576 300, got %s" % first)
     check(len(second) == 1 and (second[0]["x"], second[0]["y"]) == (100.5, 900), "second drag by name")
     drops = [t for t in log_texts(log) if t.startswith("demo drop")]
-    check(drops == ["demo drop demo_star at 576.0 300.0", "demo drop demo_star at 100.5 900.0"],
+    check(drops == ["demo drop demo_star#-1 at 576.0 300.0", "demo drop demo_star#-1 at 100.5 900.0"],
           "drops logged, got %s" % drops)
 
 
@@ -160,15 +197,15 @@ def case_errors():
         ("key menu\n", "the only key is back"),
     ]
     for text, message in bad_lines:
-        rc, out, err = run(["--headless", "--data", DATA, "--script", "-"], stdin="log\n" + text)
+        rc, out, err = run_stdin("log\n" + text)
         check(rc == 2 and "script line 2:" in err and message in err,
               "bad line %r: exit 2 at line 2 saying %r, got %d %r" % (text, message, rc, err))
-    rc, out, err = run(["--headless", "--data", DATA, "--script", "-"], stdin="up 1 1 5\n")
+    rc, out, err = run_stdin("up 1 1 5\n")
     check(rc == 1 and "touch 5 is not down" in err, "up of a touch that is not down: exit 1")
 
     for args in (["--size", "0x0"], ["--bogus"], ["--ads", "x"], ["--script", "/nonexistent/x.script"],
                  ["--assets", "/nonexistent/pack"], ["positional"]):
-        rc, out, err = run(["--headless", "--data", DATA] + args, stdin="")
+        rc, out, err = run(["--headless", "--assets", ASSETS, "--data", DATA] + args, stdin="")
         check(rc == 2 and out == "", "bad command line %s: exit 2, nothing on stdout, got %d" % (args, rc))
 
 
@@ -180,18 +217,29 @@ def case_determinism():
 
 
 def case_demo():
+    # The bundled demo walks the pack the build made.
     rc, out, err = run(["--headless", "--data", DATA])
     check(rc == 0, "demo: exit 0, got %d: %s" % (rc, err))
     check(out == "", "demo: nothing on stdout")
     check("screenshots" in err and DATA in err, "demo: names its screenshot folder on stderr")
-    check("demo tap" in err and "demo drop" in err, "demo: walks the scene")
+    check("demo tap 1 on star#1" in err and "demo drop star#1" in err, "demo: walks the demo layout")
+
+    # Without a layout the demo scene is empty but the player still runs.
+    empty = os.path.join(DATA, "empty-pack")
+    os.makedirs(empty, exist_ok=True)
+    rc, out, err = run(["--headless", "--assets", empty, "--data", DATA, "--script", "-"], stdin="tree\n")
+    check(rc == 0 and "no layout demo/demo.csb" in err, "no demo layout: logged, exit 0")
+    check(dumps(out) and dumps(out)[0]["children"] == [], "no demo layout: an empty scene")
 
 
 def main():
-    global PLAYER, SCRIPTS, DATA
+    global PLAYER, SCRIPTS, DATA, ASSETS
     PLAYER, SCRIPTS = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory(prefix="lark-player-test-") as data:
-        DATA = data
+    with tempfile.TemporaryDirectory(prefix="lark-player-test-") as scratch:
+        DATA = os.path.join(scratch, "data")
+        ASSETS = os.path.join(scratch, "assets")
+        shutil.copytree(os.path.join(SCRIPTS, "assets"), ASSETS)
+        write_png(os.path.join(ASSETS, "demo", "star.png"), 96)
         cases = [case_dumps, case_tap, case_time, case_drag, case_errors, case_determinism, case_demo]
         for case in cases:
             before = len(failures)

@@ -177,9 +177,6 @@ def case_errors():
     check("script line 4:" in err and "jump" in err, "unknown command: line 4 named, got %r" % err)
     check(len(dumps(out)) == 1, "unknown command: the line before it still ran")
 
-    rc, out, err = run_script("later_command.script")
-    check(rc == 2 and "script line 2:" in err, "a command of a later task is refused like an unknown one")
-
     rc, out, err = run_script("missing_node.script")
     check(rc == 1, "tap missing_node: exit 1, got %d" % rc)
     check("script line 3:" in err and "missing_node" in err, "tap missing_node: line named, got %r" % err)

@@ -1,0 +1,518 @@
+// The HTTP client's worker: one thread, one libcurl multi handle, every transfer an
+// easy handle on it. Callbacks never leave the main thread: the worker only sees
+// addresses, tags and limits, and answers travel back by id through the director's
+// queue, where the callback is looked up (and is gone if the request was cancelled).
+#include "engine/services/HttpClient.h"
+
+#include <curl/curl.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <iterator>
+#include <deque>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/base/Assert.h"
+#include "engine/core/Director.h"
+
+namespace lark {
+
+// [SECTION] shared state
+
+struct HttpTransfer {
+    HttpClient::RequestId id = 0;
+    std::string url;
+    std::string tag;
+    HttpSettings settings;
+    CURL* easy = nullptr;
+    std::vector<char> body;
+    bool overCap = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+struct HttpClient::State {
+    mutable std::mutex mutex;
+    HttpSettings settings;
+    RequestId nextId = 1;
+    // Requests still owed an answer, with their callbacks; only the main thread
+    // takes callbacks out (delivery, cancel), so none is ever destroyed elsewhere.
+    std::unordered_map<RequestId, HttpCallback> open;
+    std::deque<std::unique_ptr<HttpTransfer>> waiting;
+    std::vector<HttpRequestRecord> record;
+    // Set while shutdown() waits for the worker; sends in that window are aborted.
+    bool stopping = false;
+    // Lives exactly as long as the worker: made before it starts, freed after the join.
+    CURLM* multi = nullptr;
+    std::thread worker;
+};
+
+namespace {
+
+constexpr const char* kAbortedText = "request aborted: the HTTP client shut down";
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Empty when the address may be handed to libcurl. Control bytes are refused because
+// libcurl reads a C string: an embedded NUL would silently cut the address short.
+std::string checkAddress(std::string_view url)
+{
+    if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) {
+        return "address refused: only http and https are allowed";
+    }
+    for (char c : url) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return "address refused: control character in the address";
+        }
+    }
+    return {};
+}
+
+using StatePtr = std::shared_ptr<HttpClient::State>;
+
+// The answer reaches its callback at the start of the next frame, unless the
+// request was cancelled in the meantime.
+void postAnswer(const StatePtr& state, HttpClient::RequestId id, HttpResponse response)
+{
+    Director::getInstance()->runOnMainThread([state, id, response = std::move(response)] {
+        HttpCallback callback;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            auto it = state->open.find(id);
+            if (it == state->open.end()) {
+                return;
+            }
+            callback = std::move(it->second);
+            state->open.erase(it);
+        }
+        if (callback) {
+            callback(response);
+        }
+    });
+}
+
+HttpError classify(CURLcode code, bool overCap)
+{
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return HttpError::Refused;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return HttpError::TooManyRedirects;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpError::Timeout;
+    case CURLE_FILESIZE_EXCEEDED:
+        return HttpError::TooLarge;
+    case CURLE_WRITE_ERROR:
+        return overCap ? HttpError::TooLarge : HttpError::Network;
+    default:
+        return HttpError::Network;
+    }
+}
+
+// Counts bytes as they arrive: a body without a length (chunked, or a server that
+// lies) is stopped the moment it would pass the cap.
+std::size_t onBodyBytes(char* bytes, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<HttpTransfer*>(user);
+    std::size_t n = size * count;
+    std::vector<char>& data = transfer->body;
+    if (n > transfer->settings.maxBodyBytes - data.size()) {
+        transfer->overCap = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    data.insert(data.end(), bytes, bytes + n);
+    return n;
+}
+
+// [SECTION] worker
+
+class Worker {
+public:
+    explicit Worker(StatePtr state) : _state(std::move(state)), _multi(_state->multi) {}
+
+    void run()
+    {
+        for (;;) {
+            std::vector<std::unique_ptr<HttpTransfer>> starting;
+            std::vector<std::unique_ptr<HttpTransfer>> abandoned;
+            bool stop = false;
+            {
+                std::lock_guard<std::mutex> lock(_state->mutex);
+                stop = _state->stopping;
+                auto cancelled = [&](const std::unique_ptr<HttpTransfer>& t) { return !_state->open.contains(t->id); };
+                for (auto& t : _running) {
+                    if (cancelled(t)) {
+                        abandoned.push_back(std::move(t));
+                    }
+                }
+                std::erase(_running, nullptr);
+                auto limit = static_cast<std::size_t>(std::max(1, _state->settings.maxParallel));
+                while (!stop && _running.size() + starting.size() < limit && !_state->waiting.empty()) {
+                    auto t = std::move(_state->waiting.front());
+                    _state->waiting.pop_front();
+                    if (!cancelled(t)) {
+                        starting.push_back(std::move(t));
+                    }
+                }
+            }
+            for (auto& t : abandoned) {
+                release(*t);
+            }
+            if (stop) {
+                break;
+            }
+            for (auto& t : starting) {
+                if (begin(*t)) {
+                    _running.push_back(std::move(t));
+                } else {
+                    answer(*t, HttpError::Network, 0, "could not start the transfer");
+                }
+            }
+            int active = 0;
+            curl_multi_perform(_multi, &active);
+            // A finished transfer frees a place for a waiting one: go round at once.
+            if (collectFinished() == 0) {
+                curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+            }
+        }
+        abortEverything();
+    }
+
+private:
+    bool begin(HttpTransfer& t)
+    {
+        t.easy = curl_easy_init();
+        if (t.easy == nullptr) {
+            return false;
+        }
+        const HttpSettings& s = t.settings;
+        CURL* e = t.easy;
+        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.totalTimeout.count()));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, s.lowSpeedLimit);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.lowSpeedTime.count()));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBodyBytes));
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // A proxy named in the environment would carry the traffic somewhere else.
+        curl_easy_setopt(e, CURLOPT_PROXY, "");
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "lark-http/1");
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBodyBytes);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        if (curl_multi_add_handle(_multi, e) != CURLM_OK) {
+            curl_easy_cleanup(e);
+            t.easy = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void release(HttpTransfer& t)
+    {
+        if (t.easy != nullptr) {
+            curl_multi_remove_handle(_multi, t.easy);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+        }
+    }
+
+    int collectFinished()
+    {
+        int finished = 0;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) {
+                continue;
+            }
+            // The message dies with the handle: copy what is needed first.
+            CURL* easy = msg->easy_handle;
+            CURLcode result = msg->data.result;
+            auto it = std::find_if(_running.begin(), _running.end(),
+                                   [easy](const auto& t) { return t->easy == easy; });
+            if (it == _running.end()) {
+                continue;
+            }
+            std::unique_ptr<HttpTransfer> t = std::move(*it);
+            _running.erase(it);
+            finish(*t, result);
+            ++finished;
+        }
+        return finished;
+    }
+
+    void finish(HttpTransfer& t, CURLcode result)
+    {
+        long code = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        release(t);
+        if (result == CURLE_OK && code >= 200 && code < 300) {
+            answer(t, HttpError::None, code, {});
+        } else if (result == CURLE_OK) {
+            answer(t, HttpError::Status, code, "HTTP status " + std::to_string(code));
+        } else {
+            HttpError error = classify(result, t.overCap);
+            // A broken transfer's partial body must not pass for an answer.
+            t.body.clear();
+            std::string why = error == HttpError::TooLarge
+                                  ? "body larger than " + std::to_string(t.settings.maxBodyBytes) + " bytes"
+                              : t.errorText[0] != '\0' ? std::string(t.errorText)
+                                                        : std::string(curl_easy_strerror(result));
+            answer(t, error, code, std::move(why));
+        }
+    }
+
+    void abortEverything()
+    {
+        std::deque<std::unique_ptr<HttpTransfer>> waiting;
+        {
+            std::lock_guard<std::mutex> lock(_state->mutex);
+            waiting.swap(_state->waiting);
+        }
+        // Running ones first, in the order they were sent, then those still waiting.
+        std::move(waiting.begin(), waiting.end(), std::back_inserter(_running));
+        for (auto& t : _running) {
+            release(*t);
+            t->body.clear();
+            answer(*t, HttpError::Aborted, 0, kAbortedText);
+        }
+        _running.clear();
+    }
+
+    void answer(HttpTransfer& t, HttpError error, long code, std::string why)
+    {
+        postAnswer(_state, t.id,
+                   HttpResponse(error, code, std::move(t.body), std::move(why), std::move(t.tag), std::move(t.url)));
+    }
+
+    StatePtr _state;
+    CURLM* _multi;
+    std::vector<std::unique_ptr<HttpTransfer>> _running;
+};
+
+// Invalid UTF-8 in a tag (an app name from the catalogue) would make the dump invalid
+// JSON: such bytes become U+FFFD.
+std::string toValidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto b0 = static_cast<unsigned char>(text[i]);
+        std::size_t length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xe ? 3 : (b0 >> 3) == 0x1e ? 4 : 0;
+        bool valid = length != 0 && i + length <= text.size();
+        unsigned code = length == 1 ? b0 : length == 2 ? (b0 & 0x1fu) : length == 3 ? (b0 & 0x0fu) : (b0 & 0x07u);
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            auto b = static_cast<unsigned char>(text[i + k]);
+            valid = (b & 0xc0) == 0x80;
+            code = (code << 6) | (b & 0x3fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+        static constexpr unsigned kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && (code < kMinimum[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)) {
+            valid = false;
+        }
+        if (valid) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out.append("\xef\xbf\xbd");
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// [SECTION] client
+
+HttpClient* HttpClient::getInstance()
+{
+    static HttpClient* client = new HttpClient();
+    return client;
+}
+
+HttpClient::HttpClient() : _state(std::make_shared<State>())
+{
+    initCurlOnce();
+}
+
+HttpClient::~HttpClient()
+{
+    shutdown();
+}
+
+HttpClient::RequestId HttpClient::send(const HttpRequest& request)
+{
+    auto transfer = std::make_unique<HttpTransfer>();
+    transfer->url = request.getUrl();
+    transfer->tag = request.getTag();
+    std::string refusal = checkAddress(request.getUrl());
+    double now = Director::getInstance()->getTotalTime();
+
+    std::unique_lock<std::mutex> lock(_state->mutex);
+    RequestId id = _state->nextId++;
+    transfer->id = id;
+    transfer->settings = _state->settings;
+    _state->record.push_back({now, request.getUrl(), request.getTag()});
+    _state->open.emplace(id, request.getResponseCallback());
+    if (!refusal.empty() || _state->stopping) {
+        lock.unlock();
+        HttpError error = refusal.empty() ? HttpError::Aborted : HttpError::Refused;
+        postAnswer(_state, id,
+                   HttpResponse(error, 0, {}, refusal.empty() ? std::string(kAbortedText) : refusal,
+                                std::move(transfer->tag), std::move(transfer->url)));
+        return id;
+    }
+    if (!_state->worker.joinable()) {
+        _state->multi = curl_multi_init();
+        LARK_ASSERT(_state->multi != nullptr, "curl_multi_init failed");
+        _state->worker = std::thread([state = _state] { Worker(state).run(); });
+    }
+    _state->waiting.push_back(std::move(transfer));
+    curl_multi_wakeup(_state->multi);
+    return id;
+}
+
+void HttpClient::cancel(RequestId id)
+{
+    HttpCallback dropped;
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    auto it = _state->open.find(id);
+    if (it == _state->open.end()) {
+        return;
+    }
+    dropped = std::move(it->second);
+    _state->open.erase(it);
+    if (_state->multi != nullptr) {
+        curl_multi_wakeup(_state->multi);
+    }
+    // `dropped` dies after the lock is released (declared first): a callback's captures
+    // may call back into the client from their destructors.
+}
+
+void HttpClient::cancelAll()
+{
+    std::unordered_map<RequestId, HttpCallback> dropped;
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    dropped.swap(_state->open);
+    if (_state->multi != nullptr) {
+        curl_multi_wakeup(_state->multi);
+    }
+}
+
+void HttpClient::shutdown()
+{
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(_state->mutex);
+        if (!_state->worker.joinable()) {
+            return;
+        }
+        _state->stopping = true;
+        curl_multi_wakeup(_state->multi);
+        worker = std::move(_state->worker);
+    }
+    worker.join();
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    curl_multi_cleanup(_state->multi);
+    _state->multi = nullptr;
+    _state->stopping = false;
+}
+
+void HttpClient::setSettings(const HttpSettings& settings)
+{
+    // libcurl reads a zero time-out as "no limit": that must never happen by mistake.
+    bool valid = settings.connectTimeout.count() > 0 && settings.totalTimeout.count() > 0 &&
+                 settings.maxBodyBytes > 0 && settings.maxParallel > 0 && settings.lowSpeedLimit >= 0 &&
+                 settings.lowSpeedTime.count() >= 0;
+    LARK_ASSERT(valid, "HTTP time-outs and limits must be positive");
+    if (!valid) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    _state->settings = settings;
+    if (_state->multi != nullptr) {
+        curl_multi_wakeup(_state->multi); // more room to run waiting requests
+    }
+}
+
+HttpSettings HttpClient::getSettings() const
+{
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    return _state->settings;
+}
+
+std::size_t HttpClient::getPendingCount() const
+{
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    return _state->open.size();
+}
+
+std::vector<HttpRequestRecord> HttpClient::getRequestRecord() const
+{
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    return _state->record;
+}
+
+std::string HttpClient::getRequestRecordJson() const
+{
+    std::vector<HttpRequestRecord> record = getRequestRecord();
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    for (const HttpRequestRecord& entry : record) {
+        std::string url = toValidUtf8(entry.url);
+        std::string tag = toValidUtf8(entry.tag);
+        writer.StartObject();
+        writer.Key("t");
+        writer.Double(entry.time);
+        writer.Key("url");
+        writer.String(url.data(), static_cast<rapidjson::SizeType>(url.size()));
+        writer.Key("tag");
+        writer.String(tag.data(), static_cast<rapidjson::SizeType>(tag.size()));
+        writer.EndObject();
+    }
+    writer.EndArray();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void HttpClient::clearRequestRecord()
+{
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    _state->record.clear();
+}
+
+} // namespace lark

@@ -94,7 +94,10 @@ void Sequence::update(float time)
         }
         FiniteTimeAction* part = _actions[_current].get();
         const double end = _ends[_current];
-        if (atEnd || now + kActionTimeEpsilon >= end) {
+        const double length = part->getDuration();
+        // A zero-length part is due as soon as it is reached, even while an ease that
+        // pulls back holds the progress below its start.
+        if (atEnd || length <= 0.0 || now + kActionTimeEpsilon >= end) {
             part->update(1.0f);
             if (serial != getRunSerial()) {
                 return;
@@ -107,7 +110,6 @@ void Sequence::update(float time)
             }
             continue;
         }
-        const double length = part->getDuration();
         const double local = std::clamp((now - (end - length)) / length, 0.0, 1.0);
         part->update(static_cast<float>(local));
         return;
@@ -179,7 +181,7 @@ void Spawn::update(float time)
         }
         FiniteTimeAction* part = _actions[i].get();
         const double length = part->getDuration();
-        if (atEnd || now + kActionTimeEpsilon >= length) {
+        if (atEnd || length <= 0.0 || now + kActionTimeEpsilon >= length) {
             part->update(1.0f);
             if (serial != getRunSerial()) {
                 return;

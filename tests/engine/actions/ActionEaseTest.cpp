@@ -111,6 +111,21 @@ TEST_F(EasedAction, ElasticOutWithPeriodEndsOnTheTarget)
     EXPECT_FLOAT_EQ(node->getPositionX(), 200.0f);
 }
 
+TEST_F(EasedAction, PullBackNeverRunsAnInstantPartTwice)
+{
+    Node* node = addNode();
+    int calls = 0;
+    auto count = [&calls] { return CallFunc::create([&calls] { ++calls; }); };
+    node->runAction(EaseBackIn::create(Spawn::create({count(), MoveBy::create(0.3f, Vec2(10.0f, 0.0f))})));
+    node->runAction(EaseBackIn::create(Sequence::create(count(), RotateBy::create(0.3f, 90.0f), count())));
+    runFrames(1);
+    EXPECT_EQ(calls, 2);
+    runUntilIdle(node);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 90.0f);
+}
+
 TEST_F(EasedAction, CloneKeepsCurveAndParameter)
 {
     auto* original = EaseElasticOut::create(MoveBy::create(0.5f, Vec2(10.0f, 0.0f)), 0.6f);

@@ -3,6 +3,7 @@
 // which give null or defaults with one log line each, never a crash.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         LayoutLoader::setParticleFactory(nullptr);
+        Logger::getInstance().setEcho(true);
         FileUtils::getInstance().reset();
         Director::getInstance()->reset();
     }
@@ -353,6 +355,8 @@ TEST_F(LayoutLoaderTest, ParticleNodesUseTheRegisteredFactory)
 
 TEST_F(LayoutLoaderTest, DemoLayoutShowsEveryKindAndItsTimelineLoops)
 {
+    // The pictures come from the asset pack when it has been built.
+    FileUtils::getInstance().setResourceRoot(std::string(LARK_BINARY_DIR) + "/assets");
     const std::string demo = std::string(LARK_SOURCE_DIR) + "/assets/demo/demo.csb";
     RefPtr<Node> root(LayoutLoader::createNode(demo));
     ASSERT_TRUE(root);
@@ -396,4 +400,63 @@ TEST_F(LayoutLoaderTest, DemoLayoutShowsEveryKindAndItsTimelineLoops)
     EXPECT_EQ(root->getActionByTag(1101), timeline.get());
     EXPECT_EQ(timeline->getCurrentFrame(), 7);
     EXPECT_TRUE(logLines().empty()); // every track found its node
+}
+
+TEST_F(LayoutLoaderTest, MutatedLayoutsLoadOrFailCleanly)
+{
+    const std::string demo = FileUtils::getInstance().getStringFromFile(std::string(LARK_SOURCE_DIR) +
+                                                                        "/assets/demo/demo.csb");
+    ASSERT_FALSE(demo.empty());
+    Logger::getInstance().setEcho(false);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    std::uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char replacements[] = "{}[]\",:0-9.eE \xff\x80tfn#/";
+    int loaded = 0;
+    int refused = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::string mutant = demo;
+        const int edits = 1 + int(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = next() % mutant.size();
+            switch (next() % 3) {
+            case 0:
+                mutant[at] = replacements[next() % (sizeof replacements - 1)];
+                break;
+            case 1:
+                mutant.erase(at, 1 + next() % 8);
+                break;
+            default:
+                mutant.insert(at, 1, replacements[next() % (sizeof replacements - 1)]);
+                break;
+            }
+            if (mutant.empty()) {
+                mutant = "{";
+            }
+        }
+        Logger::getInstance().clear();
+        RefPtr<Node> root(LayoutLoader::createNodeFromString(mutant, "mutant.csb"));
+        if (!root) {
+            ++refused;
+            ASSERT_EQ(Logger::getInstance().lines().size(), 1u) << mutant;
+            continue;
+        }
+        ++loaded;
+        RefPtr<Timeline> timeline(LayoutLoader::createTimelineFromString(mutant, "mutant.csb"));
+        ASSERT_TRUE(timeline);
+        timeline->gotoFrameAndPlay(0, true);
+        scene->addChild(root.get());
+        root->runAction(timeline.get());
+        for (int frame = 0; frame < 3; ++frame) {
+            Director::getInstance()->mainLoop(1.0f / 60.0f);
+        }
+        root->removeFromParent();
+    }
+    // Both paths were exercised, not just one of them.
+    EXPECT_GT(loaded, 100);
+    EXPECT_GT(refused, 100);
 }

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <iterator>
 #include <deque>
+#include <condition_variable>
 #include <mutex>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Assert.h"
 #include "engine/core/Director.h"
@@ -42,6 +44,10 @@ struct HttpClient::State {
     // takes callbacks out (delivery, cancel), so none is ever destroyed elsewhere.
     std::unordered_map<RequestId, HttpCallback> open;
     std::deque<std::unique_ptr<HttpTransfer>> waiting;
+    // Ids handed to the worker and not yet answered or abandoned by it.
+    std::unordered_set<RequestId> inWorker;
+    std::condition_variable workerLeft;
+    bool blockingSend = false;
     std::vector<HttpRequestRecord> record;
     // Set while shutdown() waits for the worker; sends in that window are aborted.
     bool stopping = false;
@@ -168,6 +174,7 @@ public:
                 auto cancelled = [&](const std::unique_ptr<HttpTransfer>& t) { return !_state->open.contains(t->id); };
                 for (auto& t : _running) {
                     if (cancelled(t)) {
+                        _state->inWorker.erase(t->id);
                         abandoned.push_back(std::move(t));
                     }
                 }
@@ -178,8 +185,14 @@ public:
                     _state->waiting.pop_front();
                     if (!cancelled(t)) {
                         starting.push_back(std::move(t));
+                    } else {
+                        _state->inWorker.erase(t->id);
+                        abandoned.push_back(std::move(t));
                     }
                 }
+            }
+            if (!abandoned.empty()) {
+                _state->workerLeft.notify_all();
             }
             for (auto& t : abandoned) {
                 release(*t);
@@ -310,10 +323,16 @@ private:
         _running.clear();
     }
 
+    // Posts first, then lets a blocked send() go: its answer is queued when it returns.
     void answer(HttpTransfer& t, HttpError error, long code, std::string why)
     {
         postAnswer(_state, t.id,
                    HttpResponse(error, code, std::move(t.body), std::move(why), std::move(t.tag), std::move(t.url)));
+        {
+            std::lock_guard<std::mutex> lock(_state->mutex);
+            _state->inWorker.erase(t.id);
+        }
+        _state->workerLeft.notify_all();
     }
 
     StatePtr _state;
@@ -402,7 +421,12 @@ HttpClient::RequestId HttpClient::send(const HttpRequest& request)
         _state->worker = std::thread([state = _state] { Worker(state).run(); });
     }
     _state->waiting.push_back(std::move(transfer));
+    _state->inWorker.insert(id);
     curl_multi_wakeup(_state->multi);
+    if (_state->blockingSend) {
+        // Bounded by the transfer's own time-outs, or by a shutdown from another thread.
+        _state->workerLeft.wait(lock, [&] { return !_state->inWorker.contains(id); });
+    }
     return id;
 }
 
@@ -467,6 +491,12 @@ void HttpClient::setSettings(const HttpSettings& settings)
     if (_state->multi != nullptr) {
         curl_multi_wakeup(_state->multi); // more room to run waiting requests
     }
+}
+
+void HttpClient::setBlockingSend(bool blocking)
+{
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    _state->blockingSend = blocking;
 }
 
 HttpSettings HttpClient::getSettings() const

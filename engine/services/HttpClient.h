@@ -135,6 +135,11 @@ public:
     // throws queued answers away, so a new run calls cancelAll() first.
     void shutdown();
 
+    // For a virtual clock (the headless player): send() returns only once the transfer
+    // has ended, so that its answer always comes at the very next frame, however long
+    // the network took. Never inside a frame loop that runs in real time.
+    void setBlockingSend(bool blocking);
+
     void setSettings(const HttpSettings& settings);
     HttpSettings getSettings() const;
 

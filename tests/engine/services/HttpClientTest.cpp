@@ -457,6 +457,39 @@ TEST_F(HttpClientTest, ShutdownInFlightAnswersEachRequestOnceThenRestarts)
     EXPECT_TRUE(fetch(server.url("/len/3")).isSucceed());
 }
 
+TEST_F(HttpClientTest, BlockingSendAnswersAtTheVeryNextFrame)
+{
+    // As the headless player runs it: however long a transfer takes in real time,
+    // its answer comes with the next frame.
+    client.setBlockingSend(true);
+    changeSettings([](HttpSettings& s) { s.totalTimeout = std::chrono::milliseconds(1000); });
+    struct Case {
+        std::string url;
+        HttpError error;
+    };
+    const Case cases[] = {
+        {server.url("/len/5"), HttpError::None},        {server.url("/status/404"), HttpError::Status},
+        {server.url("/drip/2/50"), HttpError::None},    {server.url("/hang"), HttpError::Timeout},
+        {"file:///etc/passwd", HttpError::Refused},
+    };
+    std::vector<HttpError> answers;
+    for (const Case& c : cases) {
+        client.send(HttpRequest(c.url, "", [&](const HttpResponse& r) { answers.push_back(r.getError()); }));
+        EXPECT_TRUE(answers.empty()) << "answered inside send(): " << c.url;
+        frame();
+        ASSERT_EQ(answers.size(), 1u) << c.url;
+        EXPECT_EQ(answers[0], c.error) << c.url;
+        answers.clear();
+    }
+    // Several sends before one frame: all of them answered by it, in the order sent.
+    for (int i = 0; i < 3; ++i) {
+        client.send(HttpRequest(server.url("/len/" + std::to_string(i)), "",
+                                [&](const HttpResponse& r) { answers.push_back(r.getError()); }));
+    }
+    frame();
+    EXPECT_EQ(answers.size(), 3u);
+}
+
 // [SECTION] request record
 
 TEST_F(HttpClientTest, RecordListsEverySendWithItsTimeAsJson)

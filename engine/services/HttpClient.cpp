@@ -9,6 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <deque>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/core/Director.h"
+#include "engine/services/Utf16.h"
 
 namespace lark {
 
@@ -340,39 +342,6 @@ private:
     std::vector<std::unique_ptr<HttpTransfer>> _running;
 };
 
-// Invalid UTF-8 in a tag (an app name from the catalogue) would make the dump invalid
-// JSON: such bytes become U+FFFD.
-std::string toValidUtf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto b0 = static_cast<unsigned char>(text[i]);
-        std::size_t length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xe ? 3 : (b0 >> 3) == 0x1e ? 4 : 0;
-        bool valid = length != 0 && i + length <= text.size();
-        unsigned code = length == 1 ? b0 : length == 2 ? (b0 & 0x1fu) : length == 3 ? (b0 & 0x0fu) : (b0 & 0x07u);
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            auto b = static_cast<unsigned char>(text[i + k]);
-            valid = (b & 0xc0) == 0x80;
-            code = (code << 6) | (b & 0x3fu);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
-        static constexpr unsigned kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (code < kMinimum[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)) {
-            valid = false;
-        }
-        if (valid) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out.append("\xef\xbf\xbd");
-            ++i;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 // [SECTION] client
@@ -517,18 +486,19 @@ std::vector<HttpRequestRecord> HttpClient::getRequestRecord() const
     return _state->record;
 }
 
-std::string HttpClient::getRequestRecordJson() const
+std::string HttpClient::dumpJson() const
 {
     std::vector<HttpRequestRecord> record = getRequestRecord();
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartArray();
     for (const HttpRequestRecord& entry : record) {
-        std::string url = toValidUtf8(entry.url);
-        std::string tag = toValidUtf8(entry.tag);
+        // A tag may hold an app name from the catalogue: a stray byte must not break the JSON.
+        std::string url = sanitizeUtf8(entry.url);
+        std::string tag = sanitizeUtf8(entry.tag);
         writer.StartObject();
         writer.Key("t");
-        writer.Double(entry.time);
+        writer.Double(std::round(entry.time * 1e6) / 1e6); // frame times are float sums
         writer.Key("url");
         writer.String(url.data(), static_cast<rapidjson::SizeType>(url.size()));
         writer.Key("tag");

@@ -148,8 +148,9 @@ public:
 
     // Every request sent since launch (or since clearRequestRecord), in order.
     std::vector<HttpRequestRecord> getRequestRecord() const;
-    // The same as the `http` dump: [{"t": 1.5, "url": "...", "tag": "..."}, ...].
-    std::string getRequestRecordJson() const;
+    // The `http` dump: [{"t": 1.5, "url": "...", "tag": "..."}, ...], t in virtual
+    // seconds to the microsecond, malformed UTF-8 as U+FFFD.
+    std::string dumpJson() const;
     void clearRequestRecord();
 
     struct State;

@@ -521,7 +521,7 @@ TEST_F(HttpClientTest, RecordListsEverySendWithItsTimeAsJson)
     ASSERT_TRUE(pumpUntil([&] { return client.getPendingCount() == 0; }));
 
     rapidjson::Document dump;
-    std::string json = client.getRequestRecordJson();
+    std::string json = client.dumpJson();
     ASSERT_FALSE(dump.Parse(json.c_str()).HasParseError()) << json;
     ASSERT_TRUE(dump.IsArray());
     ASSERT_EQ(dump.Size(), std::size(sent));
@@ -530,14 +530,14 @@ TEST_F(HttpClientTest, RecordListsEverySendWithItsTimeAsJson)
         ASSERT_TRUE(entry.IsObject());
         EXPECT_EQ(entry.MemberCount(), 3u);
         ASSERT_TRUE(entry.HasMember("t") && entry["t"].IsNumber());
-        EXPECT_DOUBLE_EQ(entry["t"].GetDouble(), times[i]);
+        EXPECT_NEAR(entry["t"].GetDouble(), times[i], 1e-6);
         EXPECT_EQ(std::string(entry["url"].GetString(), entry["url"].GetStringLength()), sent[i].url);
         EXPECT_EQ(std::string(entry["tag"].GetString(), entry["tag"].GetStringLength()), sent[i].dumpedTag);
     }
     EXPECT_LT(times[0], times[1]);
 
     client.clearRequestRecord();
-    EXPECT_EQ(client.getRequestRecordJson(), "[]");
+    EXPECT_EQ(client.dumpJson(), "[]");
 }
 
 } // namespace

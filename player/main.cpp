@@ -11,6 +11,7 @@
 #include "player/BuiltinCommands.h"
 #include "player/DemoApplication.h"
 #include "player/Driver.h"
+#include "player/HttpCommands.h"
 #include "player/JavaCommands.h"
 #include "player/PlayerOptions.h"
 #include "player/ServiceCommands.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     registerBuiltinCommands(driver);
     registerServiceCommands(driver);
     registerJavaCommands(driver);
+    registerHttpCommands(driver);
     // TODO(startup): launch the game's own application object once it exists.
     driver.setApplicationFactory([] { return new DemoApplication(); });
     return driver.run(*script);

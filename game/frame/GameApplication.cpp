@@ -1,0 +1,96 @@
+// Launch, background and foreground; the start-up hook; the reset between runs.
+#include "game/frame/GameApplication.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/services/JavaBridge.h"
+#include "engine/services/SettingsStore.h"
+#include "game/frame/VexoBgLayer.h"
+#include "game/frame/VexoButtonLayer.h"
+#include "game/frame/VexoMain.h"
+#include "game/frame/VexoMainLayer.h"
+#include "game/frame/VexoScreenManager.h"
+#include "game/frame/VexoSoundManager.h"
+#include "game/frame/VexoUiLayer.h"
+#include "game/interaction/VexoEffectLayer.h"
+#include "game/interaction/VexoEffectManager.h"
+#include "game/platform/VexoLockManager.h"
+#include "game/platform/VexoSDKManager.h"
+#include "game/publisher/AppManager.h"
+#include "game/publisher/PingFenManager.h"
+#include "game/publisher/YinSiView.h"
+#include "game/publisher/YinSiZhengCeManager.h"
+#include "game/state/CollectionManager.h"
+#include "game/state/MapManager.h"
+#include "game/state/TrophyManager.h"
+#include "game/state/VexoData.h"
+#include "game/state/VexoLocalManager.h"
+
+using namespace lark;
+
+namespace game {
+
+bool GameApplication::applicationDidFinishLaunching()
+{
+    // The engine has no separate drawing view to create: the window comes with the
+    // director, and its geometry is set before launch.
+    Director* director = Director::getInstance();
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0f / 60.0f);
+
+    JavaBridge::setEventHandler(&VexoSDKManager::onJavaEvent);
+
+    static VexoMain main; // made once, owns nothing
+    main.onRun();
+
+    if (SettingsStore::getInstance().getBoolForKey(kConsentKey, false)) {
+        VexoSDKManager::showSplash();
+        VexoScreenManager::getInstance()->changeScene(SCENE_LOGO, false);
+    } else {
+        // The consent panel goes on to the logo itself; no splash before consent.
+        VexoMainLayer::getInstance()->addUINode(YinSiView::create());
+    }
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground()
+{
+    Director::getInstance()->stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground()
+{
+    Director::getInstance()->startAnimation();
+}
+
+void resetGameForNewRun()
+{
+    JavaBridge::setEventHandler({});
+    // Layers first, top to bottom, while their tree still stands.
+    VexoEffectLayer::destroyInstance();
+    VexoUiLayer::destroyInstance();
+    VexoButtonLayer::destroyInstance();
+    VexoMainLayer::destroyInstance();
+    VexoBgLayer::destroyInstance();
+    VexoScreenManager::destroyInstance();
+    VexoSoundManager::destroyInstance();
+    VexoEffectManager::destroyInstance();
+    VexoLockManager::destroyInstance();
+    AppManager::destroyInstance();
+    PingFenManager::destroyInstance();
+    YinSiZhengCeManager::destroyInstance();
+    MapManager::destroyInstance();
+    TrophyManager::destroyInstance();
+    CollectionManager::destroyInstance();
+    VexoLocalManager::destroyInstance();
+    VexoData::destroyInstance();
+}
+
+} // namespace game
+
+extern "C" LARK_GAME_EXPORT void lark_game_main()
+{
+    lark::log("main: lark_game_main");
+    // The application object takes the process-wide slot, deleting any earlier one.
+    new game::GameApplication();
+}

@@ -1,0 +1,69 @@
+// The back key and the exit panel.
+#include "game/frame/VexoBgLayer.h"
+
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "game/publisher/TuiChuView.h"
+
+using namespace lark;
+
+namespace game {
+
+namespace {
+VexoBgLayer* gBgLayer = nullptr;
+}
+
+VexoBgLayer* VexoBgLayer::getInstance()
+{
+    if (gBgLayer == nullptr) {
+        gBgLayer = createAndInit<VexoBgLayer>();
+        // Kept for the whole run, also before the root scene holds it.
+        if (gBgLayer != nullptr) {
+            gBgLayer->retain();
+        }
+    }
+    return gBgLayer;
+}
+
+void VexoBgLayer::destroyInstance()
+{
+    if (gBgLayer != nullptr) {
+        gBgLayer->removeFromParent();
+        gBgLayer->release();
+        gBgLayer = nullptr;
+    }
+}
+
+bool VexoBgLayer::init()
+{
+    return Layer::init();
+}
+
+void VexoBgLayer::onEnter()
+{
+    if (!_keyListener || !_keyListener->isRegistered()) {
+        _keyListener = RefPtr<EventListenerKeyboard>(EventListenerKeyboard::create());
+        _keyListener->onKeyReleased = [this](KeyCode code, Event*) {
+            if (code == KeyCode::Back) {
+                onBackKey();
+            }
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(),
+                                                                                              this);
+    }
+    Layer::onEnter();
+}
+
+void VexoBgLayer::onBackKey()
+{
+    Scene* root = Director::getInstance()->getRunningScene();
+    if (root == nullptr || root->getChildByName(kExitPanelName) != nullptr) {
+        return;
+    }
+    if (TuiChuView* panel = TuiChuView::create()) {
+        panel->setName(kExitPanelName);
+        root->addChild(panel);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,53 @@
+// The pop-up layer and the banner around full-screen panels.
+#include "game/frame/VexoUiLayer.h"
+
+#include "game/platform/VexoSDKManager.h"
+#include "game/state/VexoData.h"
+
+namespace game {
+
+namespace {
+VexoUiLayer* gUiLayer = nullptr;
+}
+
+VexoUiLayer* VexoUiLayer::getInstance()
+{
+    if (gUiLayer == nullptr) {
+        gUiLayer = lark::createAndInit<VexoUiLayer>();
+        if (gUiLayer != nullptr) {
+            gUiLayer->retain();
+        }
+    }
+    return gUiLayer;
+}
+
+void VexoUiLayer::destroyInstance()
+{
+    if (gUiLayer != nullptr) {
+        gUiLayer->removeFromParent();
+        gUiLayer->release();
+        gUiLayer = nullptr;
+    }
+}
+
+void VexoUiLayer::addHideBannerUI(lark::Node* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    addChild(node);
+    _bannerWasVisible = VexoData::getInstance()->getBannerVisible();
+    if (_bannerWasVisible) {
+        VexoSDKManager::hideBanner();
+    }
+}
+
+void VexoUiLayer::removeHideBannerUI(lark::Node* node)
+{
+    removeChild(node, true);
+    if (_bannerWasVisible) {
+        VexoSDKManager::showBanner();
+    }
+}
+
+} // namespace game

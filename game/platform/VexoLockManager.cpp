@@ -1,0 +1,34 @@
+// The lock manager's singleton; the locks themselves come with the item lists.
+#include "game/platform/VexoLockManager.h"
+
+namespace game {
+
+namespace {
+VexoLockManager* gLocks = nullptr;
+}
+
+VexoLockManager* VexoLockManager::getInstance()
+{
+    if (gLocks == nullptr) {
+        gLocks = new VexoLockManager();
+    }
+    return gLocks;
+}
+
+void VexoLockManager::destroyInstance()
+{
+    delete gLocks;
+    gLocks = nullptr;
+}
+
+void VexoLockManager::changeLockIcon()
+{
+    // TODO(locks): refresh the badges 0.2 s later.
+}
+
+void VexoLockManager::onRewardVideoClose(bool)
+{
+    // TODO(locks): remove the loading panel; open the lock after a watched video.
+}
+
+} // namespace game

@@ -1,0 +1,48 @@
+// The only place the game calls the Java side for advertisements and system
+// services, and the handlers of the Java side's five callbacks. No state of its own:
+// the banner and reward-video flags live in VexoData. The banner strip is the pair
+// of hidden sprites "banner_bg" and "__ads" on the root scene.
+#pragma once
+
+#include <string>
+
+#include "engine/services/JavaBridge.h"
+
+namespace game {
+
+class VexoSDKManager {
+public:
+    static constexpr const char* kJavaClass = "org/playbox/lib/PlayboxHelper";
+    // Added to the Java side's banner height: the strip keeps this margin below it.
+    static constexpr float kBannerMargin = 15.0f;
+
+    static void showBanner();
+    static void hideBanner();
+    static void changeBanner();
+    static float getBannerHeight();
+    static void setBannerY();
+    static void showInterstial();
+    static void showRewardVideo();
+    static bool isRewardVideoLoader();
+    static void showSplash();
+    static void onAllInit();
+    static void showCommon();
+    static void onCommon();
+    static void onMore();
+    static void onExit();
+    static void onApp(const std::string& link);
+    static void onYinSiZhengCe();
+
+    // ---- the Java side's callbacks -----------------------------------------------------
+    static void onBannerSuccess();
+    static void onBannerClose();
+    static void onRewardVideoSuccess();
+    // `complete`: the video was watched to the end.
+    static void onRewardVideoClose(bool complete);
+
+    // Routes a callback delivered through the engine's Java bridge (the desktop side)
+    // to the handler above; the native entry points do the same on a device.
+    static void onJavaEvent(lark::JavaEvent event);
+};
+
+} // namespace game

@@ -1,0 +1,68 @@
+// The trophy records and the pending trophy notice.
+#include "game/state/TrophyManager.h"
+
+#include "game/interaction/VexoEffectLayer.h"
+#include "game/state/TrophyOpenView.h"
+#include "game/state/VexoLocalManager.h"
+
+namespace game {
+
+namespace {
+TrophyManager* gTrophies = nullptr;
+}
+
+TrophyManager::TrophyManager()
+{
+    for (int id = 1; id <= kTrophyCount; ++id) {
+        _trophies.push_back({id, 0, 0, false});
+    }
+}
+
+TrophyManager* TrophyManager::getInstance()
+{
+    if (gTrophies == nullptr) {
+        gTrophies = new TrophyManager();
+    }
+    return gTrophies;
+}
+
+void TrophyManager::destroyInstance()
+{
+    delete gTrophies;
+    gTrophies = nullptr;
+}
+
+TROPHY_TYPE TrophyManager::getTrophy(int id) const
+{
+    for (const TROPHY_TYPE& trophy : _trophies) {
+        if (trophy.id == id) {
+            return trophy;
+        }
+    }
+    return {id, 0, 0, false};
+}
+
+void TrophyManager::changeTrophyPosition(int id, int x, int y)
+{
+    for (TROPHY_TYPE& trophy : _trophies) {
+        if (trophy.id == id) {
+            trophy.x = x;
+            trophy.y = y;
+        }
+    }
+    VexoLocalManager::getInstance()->onWriteLocal();
+}
+
+bool TrophyManager::getIsNewOpenTrophy()
+{
+    if (_newOpenTrophy < 1) {
+        return false;
+    }
+    VexoEffectLayer* layer = VexoEffectLayer::getInstance();
+    if (TrophyOpenView* notice = TrophyOpenView::create(); notice != nullptr && layer != nullptr) {
+        layer->addChild(notice);
+    }
+    return true;
+}
+
+} // namespace game

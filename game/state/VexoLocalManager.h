@@ -1,0 +1,25 @@
+// Copies the persisted part of the game state between memory and the settings store:
+// coins, a counter, the map figure's position and the map value of VexoData, and the
+// per-item records of the map, collection and trophy managers. Read all, write all.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+class VexoLocalManager {
+public:
+    static VexoLocalManager* getInstance();
+    static void destroyInstance();
+
+    void onReadLocal();
+    void onWriteLocal();
+
+    // prefix + id in decimal + suffix: ("map", 1, "_open") is "map1_open".
+    static std::string makeKey(const char* prefix, int id, const char* suffix);
+
+private:
+    VexoLocalManager() = default;
+};
+
+} // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/widgets/MenuItemImage.h"
 
 namespace lark::player {
 
@@ -96,6 +97,11 @@ NodeFinder::NodeFinder()
     addPictureProbe([](const Node& node) -> std::string {
         const auto* sprite = dynamic_cast<const Sprite*>(&node);
         return sprite != nullptr ? sprite->getFileName() : std::string();
+    });
+    // An image button goes by its normal picture, whichever one it shows now.
+    addPictureProbe([](const Node& node) -> std::string {
+        const auto* button = dynamic_cast<const MenuItemImage*>(&node);
+        return button != nullptr ? button->getNormalImageFile() : std::string();
     });
 }
 

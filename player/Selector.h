@@ -57,7 +57,7 @@ public:
     // Answers the picture name of a node, or "" when it has none this probe knows.
     using PictureProbe = std::function<std::string(const Node&)>;
 
-    // Knows sprites from the start.
+    // Knows sprites and image buttons from the start.
     NodeFinder();
     void addPictureProbe(PictureProbe probe);
 

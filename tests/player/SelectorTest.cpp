@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/widgets/MenuItemImage.h"
 #include "player/Selector.h"
 
 using namespace lark;
@@ -130,11 +131,19 @@ TEST_F(NodeSearchTest, PictureSelectorsAskTheProbesInOrder)
     sprite->setFileName("mainbtn_next.png");
     sprite->setName("next");
     root->addChild(sprite);
+    // Pictures that do not exist: the names are what the game gave, loaded or not.
+    MenuItemImage* image = MenuItemImage::create("btn_ok_normal.png", "btn_ok_pressed.png", nullptr);
+    ASSERT_NE(image, nullptr);
+    image->setName("ok");
+    root->addChild(image);
     Node* button = add(root, "button");
     Node* plain = add(root, "plain");
 
     EXPECT_EQ(names(finder.findAll(root, sel("@mainbtn_next.png"))), (std::vector<std::string>{"next"}));
     EXPECT_TRUE(finder.findAll(root, sel("@mainbtn_next")).empty()); // exact names only
+    // An image button goes by its normal picture only.
+    EXPECT_EQ(finder.findTopmostShown(root, sel("@btn_ok_normal.png")), image);
+    EXPECT_TRUE(finder.findAll(root, sel("@btn_ok_pressed.png")).empty());
 
     // A node kind the finder does not know gets matched once a probe for it is added.
     finder.addPictureProbe([button](const Node& n) { return &n == button ? std::string("btn_ok.png") : std::string(); });

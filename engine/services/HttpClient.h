@@ -153,6 +153,7 @@ public:
     std::string dumpJson() const;
     void clearRequestRecord();
 
+    // Internal: named here only so that the worker in HttpClient.cpp can hold it.
     struct State;
 
 private:

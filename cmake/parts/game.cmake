@@ -26,6 +26,10 @@ target_compile_options(game_tests PRIVATE ${LARK_WARNINGS})
 target_link_libraries(game_tests PRIVATE lark_game_core GTest::gtest GTest::gtest_main GTest::gmock)
 target_compile_definitions(game_tests PRIVATE LARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                               LARK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# The tests read pictures of the built asset pack.
+if(TARGET lark_assets)
+  add_dependencies(game_tests lark_assets)
+endif()
 gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -1,0 +1,109 @@
+// A fresh game world per test: director, file search paths on the built asset pack,
+// an in-memory settings store, a silent recording audio player, the desktop Java
+// stand-in (manual ads, so it records calls and raises nothing by itself) and no
+// game singleton left from an earlier test. Helpers advance frames and build the
+// root scene with its layers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Node.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/DesktopJavaSide.h"
+#include "engine/services/JavaBridge.h"
+#include "engine/services/SettingsStore.h"
+#include "game/frame/GameApplication.h"
+#include "game/frame/VexoMain.h"
+
+namespace game::testing {
+
+class GameStage : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override
+    {
+        game::resetGameForNewRun();
+        lark::Application::destroyInstance();
+        lark::Director::getInstance()->reset();
+        lark::FileUtils& files = lark::FileUtils::getInstance();
+        files.reset();
+        files.setResourceRoot(LARK_BINARY_DIR "/assets");
+        lark::SettingsStore::getInstance().close();
+        lark::SettingsStore::getInstance().openDefault(); // no writable folder: memory only
+        lark::AudioEngine::getInstance().reset();
+        lark::DesktopJavaSideOptions options;
+        options.bannerHeight = "50";
+        _java = std::make_unique<lark::DesktopJavaSide>(options);
+        lark::JavaBridge::set(_java.get());
+        _java->start();
+    }
+
+    void TearDown() override
+    {
+        game::resetGameForNewRun();
+        lark::Application::destroyInstance();
+        lark::Director::getInstance()->reset();
+        lark::JavaBridge::set(nullptr);
+        _java.reset();
+        lark::FileUtils::getInstance().reset();
+    }
+
+    static void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            lark::Director::getInstance()->mainLoop(kFrame);
+        }
+    }
+    static void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    // The root scene with its layers and placeholders, as launch builds it.
+    static void buildRoot()
+    {
+        game::VexoMain main;
+        main.onRun();
+    }
+
+    static lark::Scene* root() { return lark::Director::getInstance()->getRunningScene(); }
+
+    // The Java methods called so far, by name, in order.
+    std::vector<std::string> javaMethods() const
+    {
+        std::vector<std::string> names;
+        for (const lark::JavaCall& call : _java->getCalls()) {
+            names.push_back(call.method);
+        }
+        return names;
+    }
+
+    // The audio calls so far as "op file".
+    static std::vector<std::string> soundCalls()
+    {
+        std::vector<std::string> calls;
+        for (const lark::AudioRecord& record : lark::AudioEngine::getInstance().records()) {
+            calls.push_back(record.op + " " + record.file);
+        }
+        return calls;
+    }
+
+    template <typename T>
+    static int countChildrenOfType(lark::Node* parent)
+    {
+        int n = 0;
+        for (lark::Node* child : parent->getChildren()) {
+            n += dynamic_cast<T*>(child) != nullptr ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::unique_ptr<lark::DesktopJavaSide> _java;
+};
+
+} // namespace game::testing

@@ -99,6 +99,7 @@ public:
 
     // Stops the script after the current line, with status 0.
     void requestQuit() { _quit = true; }
+    bool isQuitRequested() const { return _quit; }
 
 private:
     struct Command {

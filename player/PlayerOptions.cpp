@@ -171,9 +171,9 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& args, const Opt
         return fail("--safe-top must be less than the window height");
     }
     o.windowWanted = !o.headlessRequested && defaults.displayPresent;
-    // TODO(window): open a window when one is wanted; until then every run is headless,
-    // and the defaults below follow the mode actually run.
-    o.headless = true;
+    // The defaults below follow the mode: a caller whose window then fails to open
+    // parses again without a display, to run headless with headless defaults.
+    o.headless = !o.windowWanted;
     o.seed = seed.value_or(o.headless ? 1u : defaults.timeSeed);
     o.ads = ads.value_or(o.headless ? AdsMode::Manual : AdsMode::Auto);
     return ParsedOptions{o, {}};

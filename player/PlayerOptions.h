@@ -17,7 +17,7 @@ struct PlayerOptions {
     bool headlessRequested = false;
     // No --headless and a display is there.
     bool windowWanted = false;
-    // The mode actually run: headless unless a window was wanted and can be opened.
+    // The mode run: headless unless a window is wanted (and, in the player, opened).
     bool headless = true;
     // "" : no script (demo headless, interactive in a window); "-" : standard input.
     std::string script;

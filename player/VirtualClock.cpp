@@ -9,19 +9,24 @@ namespace lark::player {
 
 void VirtualClock::step()
 {
-    ++_frames;
-    if (!_director.isAnimating()) {
+    if (_halted) {
         return;
     }
-    _director.mainLoop(kFrameSeconds);
-    for (std::size_t i = 0; i < _hooks.size(); ++i) {
-        _hooks[i](); // by index: a hook may add another
+    ++_frames;
+    if (_director.isAnimating()) {
+        _director.mainLoop(kFrameSeconds);
+        for (std::size_t i = 0; i < _hooks.size(); ++i) {
+            _hooks[i](); // by index: a hook may add another
+        }
+    }
+    if (_pacer && !_pacer()) {
+        _halted = true;
     }
 }
 
 void VirtualClock::stepFrames(long long count)
 {
-    for (long long i = 0; i < count; ++i) {
+    for (long long i = 0; i < count && !_halted; ++i) {
         step();
     }
 }

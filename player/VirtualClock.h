@@ -25,7 +25,13 @@ public:
     // of the platform side). Not run for frames the stopped loop skips.
     void addFrameHook(std::function<void()> hook) { _hooks.push_back(std::move(hook)); }
 
-    // One frame: the engine's frame (when its loop runs), then the hooks.
+    // Runs after every frame, run or skipped: a window waits there for the wall clock
+    // and takes its events. Answering false halts the clock for good (the window was
+    // closed): no frame runs after it.
+    void setPacer(std::function<bool()> pacer) { _pacer = std::move(pacer); }
+    bool isHalted() const { return _halted; }
+
+    // One frame: the engine's frame (when its loop runs), then the hooks, then the pacer.
     void step();
     void stepFrames(long long count);
 
@@ -39,7 +45,9 @@ public:
 private:
     Director& _director;
     std::vector<std::function<void()>> _hooks;
+    std::function<bool()> _pacer;
     long long _frames = 0;
+    bool _halted = false;
 };
 
 } // namespace lark::player

@@ -1,9 +1,12 @@
-// The desktop player: reads the command line, picks the script (a file, standard
-// input, or the bundled demo) and hands it to the driver. Exit statuses are the
+// The desktop player: reads the command line, opens the window when one is wanted,
+// picks the script (a file, standard input, the bundled demo headless, the person's
+// own play in a window) and hands it to the driver. Exit statuses are the
 // driver contract's: 0 done, 1 a command could not act, 2 a bad command line or line.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,13 @@
 #include "player/BuiltinCommands.h"
 #include "player/DemoApplication.h"
 #include "player/Driver.h"
+#include "player/GameWindow.h"
 #include "player/HttpCommands.h"
 #include "player/JavaCommands.h"
 #include "player/PlayerOptions.h"
+#include "player/ScreenshotCommand.h"
 #include "player/ServiceCommands.h"
+#include "player/WindowLoop.h"
 
 #ifndef LARK_PLAYER_ASSET_DIR
 #error "the build names the asset pack in LARK_PLAYER_ASSET_DIR"
@@ -39,7 +45,8 @@ fs::path demoScriptPath()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    ParsedOptions parsed = parsePlayerOptions(args, environmentDefaults(LARK_PLAYER_ASSET_DIR));
+    OptionDefaults defaults = environmentDefaults(LARK_PLAYER_ASSET_DIR);
+    ParsedOptions parsed = parsePlayerOptions(args, defaults);
     if (!parsed.options) {
         logf("player: %s", parsed.error.c_str());
         std::cerr << playerUsage() << '\n';
@@ -50,8 +57,16 @@ int main(int argc, char** argv)
         std::cout << playerUsage() << '\n';
         return Driver::kExitOk;
     }
-    if (options.windowWanted) {
-        log("player: there is no window mode yet; running headless");
+    std::unique_ptr<GameWindow> window;
+    if (!options.headless) {
+        std::string why;
+        window = GameWindow::open(options.width, options.height, "lark player", why);
+        if (!window) {
+            // The same command line as if there were no display, defaults included.
+            logf("player: cannot open a window (%s); running headless", why.c_str());
+            defaults.displayPresent = false;
+            options = *parsePlayerOptions(args, defaults).options;
+        }
     }
 
     std::error_code error;
@@ -65,9 +80,13 @@ int main(int argc, char** argv)
     }
 
     std::ifstream file;
+    std::istringstream personPlays("play\n");
     std::istream* script = &std::cin;
-    bool demo = options.script.empty();
-    if (options.script != "-") {
+    bool demo = options.script.empty() && !window;
+    std::string shotFolder;
+    if (options.script.empty() && window) {
+        script = &personPlays;
+    } else if (options.script != "-") {
         fs::path path = demo ? demoScriptPath() : fs::path(options.script);
         file.open(path);
         if (!file) {
@@ -79,9 +98,8 @@ int main(int argc, char** argv)
     if (demo) {
         fs::path shots = fs::path(options.dataDir.empty() ? fs::temp_directory_path() : fs::path(options.dataDir)) /
                          "demo-screenshots";
-        // TODO(screenshot): the demo writes one picture per screen here once screenshots exist.
-        logf("demo: screenshots of each screen go to %s (not written yet: the player cannot render screenshots)",
-             shots.c_str());
+        shotFolder = shots.string();
+        logf("demo: screenshots of each screen go to %s", shots.c_str());
     }
 
     Output output(stdout);
@@ -90,6 +108,15 @@ int main(int argc, char** argv)
     registerServiceCommands(driver);
     registerJavaCommands(driver);
     registerHttpCommands(driver);
+    // Last: the window shows each frame after every other per-frame job.
+    std::unique_ptr<WindowLoop> loop;
+    if (window) {
+        loop = std::make_unique<WindowLoop>(driver, *window);
+        registerScreenshotCommand(driver, shotFolder, [&loop] { return loop->captureShown(); });
+    } else {
+        registerScreenshotCommand(driver, shotFolder);
+        registerHeadlessPlayCommand(driver);
+    }
     // TODO(startup): launch the game's own application object once it exists.
     driver.setApplicationFactory([] { return new DemoApplication(); });
     return driver.run(*script);

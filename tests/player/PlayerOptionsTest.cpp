@@ -76,10 +76,13 @@ TEST(PlayerOptions, ADisplayWantsAWindowUnlessHeadlessIsAsked)
     ParsedOptions asked = parse({"--headless"}, d);
     ASSERT_TRUE(asked.options);
     EXPECT_FALSE(asked.options->windowWanted);
-    // No window exists yet: the run is headless either way, with headless defaults.
-    EXPECT_TRUE(wanted.options->headless);
-    EXPECT_EQ(wanted.options->seed, 1u);
-    EXPECT_EQ(wanted.options->ads, AdsMode::Manual);
+    // The defaults follow the mode: a window plays with a time seed and automatic ads.
+    EXPECT_FALSE(wanted.options->headless);
+    EXPECT_EQ(wanted.options->seed, 777u);
+    EXPECT_EQ(wanted.options->ads, AdsMode::Auto);
+    EXPECT_TRUE(asked.options->headless);
+    EXPECT_EQ(asked.options->seed, 1u);
+    EXPECT_EQ(asked.options->ads, AdsMode::Manual);
 }
 
 TEST(PlayerOptions, BadCommandLinesAreRefused)

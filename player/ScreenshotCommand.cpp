@@ -1,0 +1,78 @@
+// The screenshot command: name checks at read time, capture and PNG writing when it acts.
+#include "player/ScreenshotCommand.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Node.h"
+#include "engine/render/Image.h"
+#include "player/Driver.h"
+#include "player/FrameComposer.h"
+
+namespace fs = std::filesystem;
+
+namespace lark::player {
+
+namespace {
+
+bool endsWithNoCase(const std::string& text, const std::string& suffix)
+{
+    if (text.size() < suffix.size()) {
+        return false;
+    }
+    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+struct ImageReleaser {
+    void operator()(Image* image) const { image->release(); }
+};
+
+} // namespace
+
+void registerScreenshotCommand(Driver& driver, std::string folder, FrameCapture capture)
+{
+    if (!capture) {
+        const PlayerOptions& options = driver.options();
+        FrameComposer composer(Size(static_cast<float>(options.width), static_cast<float>(options.height)),
+                               options.bannerHeight);
+        Driver* owner = &driver;
+        capture = [composer, owner] { return composer.newImage(owner->runningScene()); };
+    }
+    driver.registerCommand("screenshot", "screenshot FILE", [folder, capture](ArgReader& args) -> CommandAction {
+        const std::string name = args.word("FILE");
+        // The picture writer picks JPEG by these endings; a screenshot is always PNG.
+        if (endsWithNoCase(name, ".jpg") || endsWithNoCase(name, ".jpeg")) {
+            throw UsageError("a screenshot is a PNG; FILE must not end in .jpg or .jpeg: " + name);
+        }
+        fs::path path(name);
+        if (path.filename().empty()) {
+            throw UsageError("FILE names a folder, not a file: " + name);
+        }
+        const bool inFolder = !folder.empty() && path.is_relative();
+        if (inFolder) {
+            path = fs::path(folder) / path;
+        }
+        return [path, inFolder, capture](Driver&) {
+            if (inFolder) {
+                std::error_code error;
+                fs::create_directories(path.parent_path(), error);
+                if (error) {
+                    throw CommandFailed("cannot make the screenshot folder " + path.parent_path().string() + ": " +
+                                        error.message());
+                }
+            }
+            std::unique_ptr<Image, ImageReleaser> image(capture());
+            if (!image) {
+                throw CommandFailed("the frame could not be captured");
+            }
+            if (!image->saveToFile(path.string())) {
+                throw CommandFailed("cannot write the screenshot " + path.string());
+            }
+        };
+    });
+}
+
+} // namespace lark::player

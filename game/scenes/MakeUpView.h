@@ -16,7 +16,7 @@ public:
     ~MakeUpView() override;
     void onRun() override;
     // Captures the finished face into VexoData; called by the scene switcher on leaving.
-    void onSaveFace();
+    virtual void onSaveFace();
     const char* getTypeName() const override { return "MakeUpView"; }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "player/BuiltinCommands.h"
 #include "player/DemoApplication.h"
+#include "player/GameCommands.h"
 #include "player/Driver.h"
 #include "player/GameWindow.h"
 #include "player/HttpCommands.h"
@@ -45,6 +46,9 @@ fs::path demoScriptPath()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // --demo: the engine's demo scene instead of the game (the player's own end-to-end
+    // tests play it on a fixture pack of their own).
+    const bool demoScene = std::erase(args, std::string("--demo")) > 0;
     OptionDefaults defaults = environmentDefaults(LARK_PLAYER_ASSET_DIR);
     ParsedOptions parsed = parsePlayerOptions(args, defaults);
     if (!parsed.options) {
@@ -117,7 +121,9 @@ int main(int argc, char** argv)
         registerScreenshotCommand(driver, shotFolder);
         registerHeadlessPlayCommand(driver);
     }
-    // TODO(startup): launch the game's own application object once it exists.
-    driver.setApplicationFactory([] { return new DemoApplication(); });
+    registerGameCommands(driver);
+    if (demoScene) {
+        driver.setApplicationFactory([] { return new DemoApplication(); });
+    }
     return driver.run(*script);
 }

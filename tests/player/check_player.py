@@ -46,7 +46,8 @@ def write_png(path, side):
 
 def run(args, stdin=None):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    proc = subprocess.run([PLAYER] + args, input=stdin, capture_output=True, text=True,
+    # These scripts play the demo scene of their fixture pack, not the game.
+    proc = subprocess.run([PLAYER, "--demo"] + args, input=stdin, capture_output=True, text=True,
                           env=env, timeout=120)
     return proc.returncode, proc.stdout, proc.stderr
 

@@ -1,0 +1,108 @@
+// The game is made by its own start-up hook, as the platform would make it; the
+// game's singletons of an earlier run in the same process are dropped first.
+#include "player/GameCommands.h"
+
+#include "engine/core/Application.h"
+#include "game/frame/GameApplication.h"
+#include "game/frame/VexoScreenManager.h"
+#include "game/state/VexoData.h"
+#include "player/Driver.h"
+#include "player/Dumps.h"
+
+namespace lark::player {
+
+std::string sceneJson()
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    w.StartObject();
+    w.Key("scene");
+    w.Int(game::VexoScreenManager::getInstance()->currentScene);
+    w.EndObject();
+    return buffer.GetString();
+}
+
+std::string dataJson()
+{
+    const game::VexoData& d = *game::VexoData::getInstance();
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    auto flag = [&w](const char* name, bool value) {
+        w.Key(name);
+        w.Bool(value);
+    };
+    auto number = [&w](const char* name, int value) {
+        w.Key(name);
+        w.Int(value);
+    };
+    auto real = [&w](const char* name, float value) {
+        w.Key(name);
+        writeFloat(w, value);
+    };
+    auto pointer = [&w](const char* name, const void* value) {
+        w.Key(name);
+        if (value != nullptr) {
+            w.Bool(true);
+        } else {
+            w.Null();
+        }
+    };
+    // The store's declaration order.
+    w.StartObject();
+    flag("BannerSuccess", d.getBannerSuccess());
+    flag("ISAPPQUEST", d.getISAPPQUEST());
+    flag("BannerClose", d.getBannerClose());
+    flag("FirstHome", d.getFirstHome());
+    number("CoinNum", d.getCoinNum());
+    real("MapRoleX", d.getMapRoleX());
+    real("MapRoleY", d.getMapRoleY());
+    number("Map", d.getMap());
+    pointer("SaveFace", d.getSaveFace());
+    number("BoyType", d.getBoyType());
+    number("MeiMao1", d.getMeiMao1());
+    number("JieMao1", d.getJieMao1());
+    number("YanYing", d.getYanYing());
+    number("YanXian", d.getYanXian());
+    number("TongKong", d.getTongKong());
+    number("SaiHong", d.getSaiHong());
+    number("KouHong", d.getKouHong());
+    number("TouFa", d.getTouFa());
+    number("TouShi", d.getTouShi());
+    number("YiFu", d.getYiFu());
+    number("Shoe", d.getShoe());
+    number("TouSha", d.getTouSha());
+    number("XiangLian", d.getXiangLian());
+    number("ErHuan", d.getErHuan());
+    number("ShouChi", d.getShouChi());
+    number("ShangYi", d.getShangYi());
+    number("XiaYi", d.getXiaYi());
+    number("DanGao", d.getDanGao());
+    number("NaiYou", d.getNaiYou());
+    number("DanGaoZhuangShi", d.getDanGaoZhuangShi());
+    number("Hua", d.getHua());
+    flag("BannerVisible", d.getBannerVisible());
+    number("RewardVideoStepNum", d.getRewardVideoStepNum());
+    pointer("OpenLock", d.getOpenLock());
+    flag("RewardVideoSuccess", d.getRewardVideoSuccess());
+    w.EndObject();
+    return buffer.GetString();
+}
+
+void registerGameCommands(Driver& driver)
+{
+    driver.setApplicationFactory([] {
+        lark_game_main();
+        return Application::getInstance();
+    });
+    // A process may run several scripts; each starts from a new game.
+    driver.addBeforeLaunchHook([] { game::resetGameForNewRun(); });
+
+    driver.registerCommand("scene", "scene", [](ArgReader&) -> CommandAction {
+        return [](Driver& d) { d.output().printLine(sceneJson()); };
+    });
+    driver.registerCommand("data", "data", [](ArgReader&) -> CommandAction {
+        return [](Driver& d) { d.output().printLine(dataJson()); };
+    });
+}
+
+} // namespace lark::player

@@ -1,0 +1,19 @@
+// The driver's side of the game library: the launch of the real game through its
+// start-up hook (a fresh set of game singletons for every run), and the `scene` and
+// `data` dumps of the current scene number and the game's state store.
+#pragma once
+
+#include <string>
+
+namespace lark::player {
+
+class Driver;
+
+void registerGameCommands(Driver& driver);
+
+// {"scene": N}
+std::string sceneJson();
+// Every field of the state store by its name; pointer fields as true or null.
+std::string dataJson();
+
+} // namespace lark::player

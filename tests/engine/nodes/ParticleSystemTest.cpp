@@ -564,6 +564,7 @@ TEST_F(ParticleSystemTest, AnEndlessSystemNeverFinishesUntilStopped)
     ParticleSystem* system = createFrom("endless.plist",
                                         with(with(burstEntries(), "duration", "-1"), "maxParticles", "30"));
     ASSERT_NE(system, nullptr);
+    RefPtr<ParticleSystem> held(system); // to look at it once it has left
     EXPECT_EQ(system->getDuration(), ParticleSystem::kDurationInfinity);
     system->setAutoRemoveOnFinish(true);
     scene->addChild(system);
@@ -879,13 +880,13 @@ TEST_F(ParticleSystemTest, TheGamesParticleFilesLoadWithTheirTextures)
     };
     for (const Case& c : {Case{"xiaoxing.plist", false}, Case{"luoxing.plist", true}}) {
         Logger::getInstance().clear();
-        ParticleSystem* system = ParticleSystem::create(c.file);
-        ASSERT_NE(system, nullptr) << c.file;
+        RefPtr<ParticleSystem> system(ParticleSystem::create(c.file));
+        ASSERT_TRUE(system) << c.file;
         EXPECT_NE(system->getTexture(), nullptr) << c.file;
         EXPECT_TRUE(logLines().empty()) << c.file << ": " << (logLines().empty() ? "" : logLines()[0]);
         EXPECT_EQ(system->getDuration() == ParticleSystem::kDurationInfinity, c.endless) << c.file;
         system->setAutoRemoveOnFinish(true);
-        scene->addChild(system);
+        scene->addChild(system.get());
         const Config& config = system->getConfig();
         const int lastFrame = c.endless ? 600
                                         : int(std::ceil((config.duration + config.life + config.lifeVar) * 60)) + 1;

@@ -23,7 +23,7 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix)
         return false;
     }
     return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                      [](char s, char t) { return s == std::tolower(static_cast<unsigned char>(t)); });
 }
 
 struct ImageReleaser {

@@ -23,7 +23,8 @@ void registerJavaCommands(Driver& driver)
     Driver* owner = &driver;
     // "onExit" ends the script once the line that led to it is done.
     side->setExitHandler([owner] { owner->requestQuit(); });
-    // TODO(window): a window draws side's overlays through setOverlayHook.
+    // Its ad panels are drawn over every frame, in the window and in screenshots, by
+    // the player's FrameComposer, which asks the bridge slot for the stand-in.
 
     // At the launch, after the driver's fresh director: the stand-in's timeline
     // starts with the game.

@@ -91,7 +91,7 @@ void TableView::layOut(bool keepPlace)
 {
     RefPtr<TableView> keep(this);
     const unsigned serial = ++_layoutSerial;
-    const float distance = keepPlace && _laidOut ? distanceFromStart() : 0.0f;
+    const float distance = keepPlace && _laidOut ? distanceFromStart(_layoutViewSize) : 0.0f;
     clearTouchedCell();
     while (!_cellsUsed.empty()) {
         recycleCell(_cellsUsed.size() - 1);
@@ -133,20 +133,24 @@ void TableView::layOut(bool keepPlace)
     const Size view = getViewSize();
     setContentSize(isVerticalLayout() ? Size(view.width, total) : Size(total, view.height));
     _laidOut = true;
+    _layoutViewSize = view;
+    _layoutContainer = getContainer();
     stopScrolling();
     if (!applyContentOffset(clampOffset(offsetForDistance(distance)))) {
         updateCellsInView();
     }
 }
 
-float TableView::distanceFromStart() const
+float TableView::distanceFromStart(Size view) const
 {
     const Vec2 offset = getContentOffset();
     if (!isVerticalLayout()) {
         return -offset.x;
     }
     if (_fillOrder == VerticalFillOrder::TopDown) {
-        return offset.y - minContainerOffset().y;
+        // From the top edge of the view to the top of the content.
+        const Node* container = getContainer();
+        return offset.y - (view.height - container->getContentSize().height * container->getScaleY());
     }
     return -offset.y;
 }
@@ -204,6 +208,12 @@ ssize_t TableView::indexFromOffset(Vec2 containerPoint) const
 
 void TableView::onViewChanged()
 {
+    // A new view size changes the cells' cross extent and keeps the place; a new
+    // container has lost the cells and starts over.
+    if (_laidOut && (getViewSize() != _layoutViewSize || getContainer() != _layoutContainer)) {
+        layOut(getContainer() == _layoutContainer);
+        return;
+    }
     updateCellsInView();
 }
 
@@ -305,7 +315,7 @@ void TableView::recycleCell(std::size_t usedIndex)
     if (_tableDelegate != nullptr) {
         _tableDelegate->tableCellWillRecycle(this, cell.get());
     }
-    if (cell->getParent() == getContainer()) {
+    if (cell->getParent() != nullptr) {
         cell->removeFromParentAndCleanup(true);
     }
     cell->reset();

@@ -108,8 +108,9 @@ protected:
 private:
     bool isVerticalLayout() const { return getDirection() != Direction::Horizontal; }
     void layOut(bool keepPlace);
-    // Distance of the view from the table's start, along the scrolling axis.
-    float distanceFromStart() const;
+    // Distance of the view from the table's start, along the scrolling axis, for a
+    // view of `view` size over the container as it stands.
+    float distanceFromStart(Size view) const;
     Vec2 offsetForDistance(float distance) const;
     // Along the scrolling axis, from the start of the first cell.
     float distanceOfPoint(Vec2 containerPoint) const;
@@ -121,6 +122,9 @@ private:
     TableViewDelegate* _tableDelegate = nullptr;
     VerticalFillOrder _fillOrder = VerticalFillOrder::TopDown;
     bool _laidOut = false;
+    // What the layout was made for; compared only, never followed.
+    Size _layoutViewSize;
+    const Node* _layoutContainer = nullptr;
     // _positions[i] is where cell i starts along the axis; the last entry is the end.
     std::vector<float> _positions{0.0f};
     std::vector<RefPtr<TableViewCell>> _cellsUsed; // sorted by index

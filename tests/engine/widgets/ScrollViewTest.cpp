@@ -369,28 +369,35 @@ TEST_F(ScrollViewTest, ItsOwnListenerClaimsOnlyTouchesOnTheVisibleViewRectangle)
 
 TEST_F(ScrollViewTest, ATouchHandedInByItsOwnerAndHeardByItsOwnListenerCountsOnce)
 {
-    ScrollView* view = addView({100, 200}, {100, 1000}, Direction::Vertical, false);
-    view->setSwallowTouches(false);
-    view->setContentOffset({0, -500});
-    // An owner above everything passes every touch down by hand, without swallowing.
-    auto* owner = EventListenerTouchOneByOne::create();
-    owner->onTouchBegan = [view](Touch* t, Event* e) {
-        view->onTouchBegan(t, e);
-        return true;
-    };
-    owner->onTouchMoved = [view](Touch* t, Event* e) { view->onTouchMoved(t, e); };
-    owner->onTouchEnded = [view](Touch* t, Event* e) { view->onTouchEnded(t, e); };
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithFixedPriority(owner, -4);
+    // The owner passes every touch down by hand without swallowing, before the view's
+    // own listener hears it (-4) or after (+1).
+    for (int ownerPriority : {-4, 1}) {
+        SCOPED_TRACE(ownerPriority);
+        ScrollView* view = addView({100, 200}, {100, 1000}, Direction::Vertical, false);
+        view->setSwallowTouches(false);
+        view->setContentOffset({0, -500});
+        bool ownerClaim = false;
+        auto* owner = EventListenerTouchOneByOne::create();
+        owner->onTouchBegan = [&](Touch* t, Event* e) {
+            ownerClaim = view->onTouchBegan(t, e);
+            return ownerClaim;
+        };
+        owner->onTouchMoved = [view](Touch* t, Event* e) { view->onTouchMoved(t, e); };
+        owner->onTouchEnded = [view](Touch* t, Event* e) { view->onTouchEnded(t, e); };
+        EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+        dispatcher->addEventListenerWithFixedPriority(owner, ownerPriority);
 
-    dispatcher->handleTouchDown(0, {50, 20});
-    for (int i = 1; i <= 10; ++i) {
-        dispatcher->handleTouchMove(0, {50, 20 + 10.0f * float(i)});
+        dispatcher->handleTouchDown(0, {50, 20});
+        EXPECT_TRUE(ownerClaim) << "the view claims the touch for its owner as well";
+        for (int i = 1; i <= 10; ++i) {
+            dispatcher->handleTouchMove(0, {50, 20 + 10.0f * float(i)});
+        }
+        EXPECT_EQ(view->getContentOffset(), Vec2(0, -400));
+        dispatcher->handleTouchUp(0, {50, 120});
+        EXPECT_FALSE(view->isDragging());
+        dispatcher->removeEventListener(owner);
+        view->removeFromParent();
     }
-    EXPECT_EQ(view->getContentOffset(), Vec2(0, -400));
-    dispatcher->handleTouchUp(0, {50, 120});
-    EXPECT_FALSE(view->isDragging());
-    dispatcher->removeEventListener(owner);
 }
 
 TEST_F(ScrollViewTest, OneFingerAtATimeAndLeavingTheStageLetsGoOfIt)

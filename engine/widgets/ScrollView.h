@@ -12,7 +12,6 @@
 
 namespace lark {
 
-class Event;
 class ScrollView;
 
 // Told about every change of the content offset and of the zoom. Not retained: an

@@ -33,12 +33,13 @@ using namespace lark::player;
 
 namespace {
 
-// The demo script is installed next to the program.
-fs::path demoScriptPath()
+// The demo scripts are installed next to the program: the game's walk, and the demo
+// scene's for --demo.
+fs::path demoScriptPath(const char* name)
 {
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path("demo.script") : exe.parent_path() / "demo.script";
+    return error ? fs::path(name) : exe.parent_path() / name;
 }
 
 } // namespace
@@ -91,7 +92,8 @@ int main(int argc, char** argv)
     if (options.script.empty() && window) {
         script = &personPlays;
     } else if (options.script != "-") {
-        fs::path path = demo ? demoScriptPath() : fs::path(options.script);
+        fs::path path =
+            demo ? demoScriptPath(demoScene ? "demo-scene.script" : "demo.script") : fs::path(options.script);
         file.open(path);
         if (!file) {
             logf("player: cannot read the script %s", path.c_str());

@@ -22,6 +22,7 @@ set_target_properties(lark_player PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BI
 
 # The player looks for the demo script next to itself.
 configure_file(${CMAKE_SOURCE_DIR}/player/demo.script ${CMAKE_BINARY_DIR}/player/demo.script COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/player/demo-scene.script ${CMAKE_BINARY_DIR}/player/demo-scene.script COPYONLY)
 
 # The asset pack comes from another part of the build, which may be read after this one.
 function(lark_player_wants_assets)

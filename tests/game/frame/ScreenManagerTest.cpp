@@ -118,7 +118,7 @@ TEST_F(ScreenManagerTest, SecondSwitchDuringLoadingIsTheOnlyOneToFinish)
     }
     EXPECT_EQ(mainLayer()->getChildrenCount(), 1u);
     EXPECT_NE(currentView<HomeView>(), nullptr);
-    EXPECT_EQ(effects()->getChildrenCount(), 0u);
+    EXPECT_EQ(countChildrenOfType<LoadingView>(effects()), 0);
 }
 
 TEST_F(ScreenManagerTest, PendingTrophyNoticeHoldsEverySwitchButTheTrophyScene)

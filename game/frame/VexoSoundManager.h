@@ -8,7 +8,8 @@
 
 namespace game {
 
-// One looping effect started and not yet stopped.
+// One looping effect started and not yet stopped. The name is the record's own copy:
+// a caller's string may be gone long before the loop is stopped by name.
 struct LOOPEFFECT {
     std::string name;
     unsigned id = 0;
@@ -32,6 +33,7 @@ public:
     void onStopBgSoundAD();
     void onPlayBgSoundAD();
 
+    // The player's switch; on at every start.
     bool getIsSoundOn() const { return _soundOn; }
     const std::vector<LOOPEFFECT>& getLoopEffects() const { return _loopEffects; }
 

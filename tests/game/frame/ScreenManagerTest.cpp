@@ -3,6 +3,8 @@
 // face snapshot on leaving make-up, and the home scene's first-visit flag.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Director.h"
 #include "game/frame/LoadingView.h"
 #include "game/frame/LogoView.h"
@@ -72,8 +74,10 @@ TEST_F(ScreenManagerTest, LoadingSequenceRunsOnItsExactFrames)
     ASSERT_NE(oldView, nullptr);
     lark::Node* panel = lark::Node::create();
     VexoUiLayer::getInstance()->addChild(panel);
-    int purges = 0;
-    lark::Director::getInstance()->addPurgeHandler([&purges] { ++purges; });
+    // Purge handlers stay with the director for good: the count must outlive the test.
+    auto purgeCount = std::make_shared<int>(0);
+    lark::Director::getInstance()->addPurgeHandler([purgeCount] { ++*purgeCount; });
+    const int& purges = *purgeCount;
 
     screens()->changeScene(SCENE_DRESS, true);
     EXPECT_EQ(screens()->currentScene, SCENE_DRESS) << "the new scene is current before anything goes";

@@ -73,6 +73,11 @@ protected:
         // Never a real display or sound card, whatever the machine running the tests has.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL's software renderer on a plain framebuffer: the GL paths load Mesa, whose
+        // allocations outlive the window and fail leak-checking builds. The end-to-end
+        // test runs the player on the default renderer.
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         ShotTest::SetUp();
         g_heard.clear();
     }

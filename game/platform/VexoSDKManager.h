@@ -14,6 +14,8 @@ class VexoSDKManager {
 public:
     static constexpr const char* kJavaClass = "org/playbox/lib/PlayboxHelper";
     // Added to the Java side's banner height: the strip keeps this margin below it.
+    // getBannerHeight also adds the cut-out above the safe area; setBannerY sends only
+    // the cut-out, truncated to whole units.
     static constexpr float kBannerMargin = 15.0f;
 
     static void showBanner();
@@ -40,8 +42,8 @@ public:
     // `complete`: the video was watched to the end.
     static void onRewardVideoClose(bool complete);
 
-    // Routes a callback delivered through the engine's Java bridge (the desktop side)
-    // to the handler above; the native entry points do the same on a device.
+    // The one door of the five callbacks to the handlers above: the native entry
+    // points come here on a device, the engine's Java bridge on the desktop.
     static void onJavaEvent(lark::JavaEvent event);
 };
 

@@ -4,7 +4,9 @@
 // every scene switch through changeScene.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/core/Node.h"
+#include "engine/events/EventListener.h"
 
 namespace lark {
 class Event;
@@ -23,11 +25,20 @@ public:
     static constexpr float kInterstitialPause = 30.0f;
     static constexpr float kBannerPause = 120.0f;
     static constexpr float kNextToMapDelay = 2.5f;
+    // Fold and unfold: the fan-out move, the swing back to upright, the gear's turn.
+    static constexpr float kMoveTime = 0.3f;
+    static constexpr float kSettleTime = 0.1f;
+    static constexpr float kGearTurnTime = 0.15f;
+    static constexpr float kSwing = 60.0f;
+    // The more-games button keeps this much further below the last button.
+    static constexpr float kMoreGamesGap = 20.0f;
+    static constexpr float kNextPulseTime = 1.5f;
 
     static VexoButtonLayer* getInstance();
     static void destroyInstance();
 
     bool init() override;
+    void onEnter() override;
     const char* getTypeName() const override { return "VexoButtonLayer"; }
 
     void onRun();
@@ -48,10 +59,28 @@ public:
     void onCommon(lark::Ref* sender);
     void onNext(lark::Ref* sender);
 
+    // The tap-outside listener: claims a touch only while the menu is unfolded (the
+    // gear-close button shown); the touch's end folds the menu.
     bool onTouchBegan(lark::Touch* touch, lark::Event* event);
     void onTouchEnded(lark::Touch* touch, lark::Event* event);
 
+    // ---- for tests and the driver -------------------------------------------------------
+    lark::Menu* getMenu() const { return _menu; }
+    lark::MenuItemImage* getNextButton() const { return _nextButton; }
+    MoreGamesBtnView* getMoreGamesButton() const { return _moreGamesButton; }
+    // f: the step between two buttons of the fan, (gear width + margin) × the small scale.
+    float getButtonStep() const;
+
 private:
+    lark::MenuItemImage* makeButton(const char* picture, void (VexoButtonLayer::*action)(lark::Ref*));
+    void updateSoundButtons();
+    // Stops what the button is doing, then runs the fan move: to `to` eased (back-out
+    // when unfolding, back-in when folding) while turning to `swing` (none when 0),
+    // upright again in kSettleTime, hidden at the end when asked.
+    static void moveButton(lark::Node* button, lark::Vec2 to, bool unfolding, float swing, bool hideAtEnd);
+    // Where the more-games button stands below the menu origin, `buttons` steps down.
+    lark::Vec2 getMoreGamesPosition(int buttons) const;
+
     bool _canBeShowFull = true;
     lark::MenuItemImage* _collectButton = nullptr;
     lark::MenuItemImage* _nextButton = nullptr;
@@ -67,6 +96,9 @@ private:
     lark::Menu* _menu = nullptr;
     float _margin = 10.0f;
     lark::Node* _timerNode = nullptr;
+    // The small scale of the window at build time, s of every placement.
+    float _scale = 1.0f;
+    lark::RefPtr<lark::EventListenerTouchOneByOne> _touchListener;
 };
 
 } // namespace game

@@ -163,9 +163,9 @@ TEST_F(BaseViewTest, UnclaimedTouchFallsThroughToTheNextListener)
 
 TEST_F(BaseViewTest, PanelsHaveNoEffectTicks)
 {
-    ViewProbe* view = ViewProbe::create(nullptr, "view");
+    RefPtr<ViewProbe> view(ViewProbe::create(nullptr, "view"));
     UIProbe* panel = UIProbe::create(nullptr, "panel");
-    root()->addChild(view);
+    root()->addChild(view.get());
     root()->addChild(panel);
     seconds(0.5f);
     EXPECT_EQ(view->ticks(), 10) << "one tick per 0.05 s";

@@ -1,5 +1,9 @@
-// The rating prompt check.
+// The map-entry count and the decision to show the rating prompt.
 #include "game/publisher/PingFenManager.h"
+
+#include "engine/services/SettingsStore.h"
+#include "game/frame/VexoUiLayer.h"
+#include "game/publisher/PingFenView.h"
 
 namespace game {
 
@@ -23,8 +27,23 @@ void PingFenManager::destroyInstance()
 
 bool PingFenManager::check_add_pingfen()
 {
-    // TODO(rating): count map entries and show the prompt on every third one.
-    return false;
+    const std::int32_t seen = _mapEntries++;
+    if (seen <= 1) {
+        return false;
+    }
+    // The count starts again whether or not the prompt can show: a player who has
+    // rated is asked nothing, and one who has not is asked three entries later.
+    _mapEntries = 0;
+    if (lark::SettingsStore::getInstance().getBoolForKey(kRatedKey, false)) {
+        return false;
+    }
+    VexoUiLayer* layer = VexoUiLayer::getInstance();
+    PingFenView* prompt = PingFenView::create();
+    if (layer == nullptr || prompt == nullptr) {
+        return false;
+    }
+    layer->addChild(prompt);
+    return true;
 }
 
 } // namespace game

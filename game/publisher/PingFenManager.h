@@ -1,5 +1,6 @@
-// The rating prompt's counter of map entries. Only the check exists so far, and it
-// shows nothing.
+// The rating prompt's counter of map entries: every third entry of a run brings the
+// prompt up, until the player has once agreed to rate ("has_pingfen" in the settings
+// store). The counter lives for the process and is not saved.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,14 @@ namespace game {
 
 class PingFenManager {
 public:
+    // Written true by the prompt's "queren"; never written false.
+    static constexpr const char* kRatedKey = "has_pingfen";
+
     static PingFenManager* getInstance();
     static void destroyInstance();
 
-    // Called on every entry to the map; answers whether the prompt was shown.
+    // Called on every entry to the map; answers whether the prompt was shown. The
+    // prompt goes onto VexoUiLayer with a plain add.
     bool check_add_pingfen();
 
 private:

@@ -92,18 +92,37 @@ def back_key():
 
 
 def banner_strip():
-    dumps, status, err, _ = play(["find banner_bg", "find __ads"], ["--banner-height", "50"])
-    check(status == 0, "banner strip: exit status", err[-400:])
-    strip, marker = dumps
-    check(len(strip) == 1 and not strip[0]["visible"], "banner strip: hidden after start-up", strip)
-    check(len(marker) == 1 and not marker[0]["visible"], "banner strip: the marker is hidden too", marker)
-    if strip and marker:
-        s, m = strip[0], marker[0]
-        check(abs(s["w"] - 768) < 1e-3, "banner strip: as wide as the window", s["w"])
-        top = s["y"] + s["h"] / 2
-        check(abs(top - 1024) < 1e-3, "banner strip: at the top", top)
-        check(abs((m["y"] - m["h"] / 2) - (1024 - s["h"])) < 1e-3, "banner strip: the marker right below it",
-              (m, s))
+    # The Java side's height, the 15-point margin and the cut-out at the top.
+    for options, height in ((["--banner-height", "50"], 65), (["--banner-height", "90", "--safe-top", "40"], 145)):
+        dumps, status, err, _ = play(["find banner_bg", "find __ads"], options)
+        what = "banner strip %s: " % " ".join(options)
+        check(status == 0, what + "exit status", err[-400:])
+        strip, marker = dumps
+        check(len(strip) == 1 and not strip[0]["visible"], what + "hidden after start-up", strip)
+        check(len(marker) == 1 and not marker[0]["visible"], what + "the marker is hidden too", marker)
+        if strip and marker:
+            s, m = strip[0], marker[0]
+            check(abs(s["w"] - 768) < 1e-3, what + "as wide as the window", s["w"])
+            check(abs(s["h"] - height) < 1e-3, what + "as tall as the banner", s["h"])
+            check(abs(s["y"] + s["h"] / 2 - 1024) < 1e-3, what + "at the top", s)
+            check(abs((m["y"] - m["h"] / 2) - (1024 - height)) < 1e-3, what + "the marker right below it", m)
+
+
+def consent_then_logo():
+    dumps, status, err, _ = play(["wait 0.6", "tap agree", "frames 9", "scene", "frames 1", "scene", "java",
+                                  "settings", "wait 0.5", "scene"])
+    check(status == 0, "consent agreed: exit status", err[-400:])
+    if status != 0:
+        return
+    before, after, java, settings, home = dumps
+    # The tap is the touch-down, a frame, the touch-up and a frame: 12 frames in all are 0.2 s.
+    check(before == {"scene": 0} and after == {"scene": 1}, "consent agreed: the logo 0.2 s after the touch",
+          (before, after))
+    methods = [call["method"] for call in java]
+    check("showSplash" in methods and methods.index("showSplash") < methods.index("onAllInit"),
+          "consent agreed: the splash is asked for before the logo starts", methods)
+    check(settings.get("yinsi_agree") is True, "consent agreed: stored", settings)
+    check(home == {"scene": 2}, "consent agreed: home 0.5 s after the logo", home)
 
 
 def tall_window():
@@ -122,7 +141,7 @@ def tall_window():
 def main():
     global PLAYER, ASSETS
     PLAYER, ASSETS = sys.argv[1], os.path.abspath(sys.argv[2])
-    for case in (consent_first, logo_then_home, back_key, banner_strip, tall_window):
+    for case in (consent_first, consent_then_logo, logo_then_home, back_key, banner_strip, tall_window):
         try:
             case()
         except Exception as error:  # a dump missing or malformed counts as a failure of its case

@@ -85,17 +85,34 @@ TEST_F(StartupTest, LaunchBuildsTheLayerStackAndHiddenBannerStrip)
         EXPECT_EQ(child->getLocalZOrder(), 0) << child->getName();
     }
 
-    const float banner = VexoSDKManager::getBannerHeight();
-    lark::Node* strip = children[5];
-    lark::Node* marker = children[6];
-    EXPECT_FALSE(strip->isVisible());
-    EXPECT_FALSE(marker->isVisible());
-    lark::Rect box = strip->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(box.size.width, 768.0f) << "as wide as the window";
-    EXPECT_FLOAT_EQ(box.size.height, banner) << "as tall as the banner";
-    EXPECT_FLOAT_EQ(box.getMaxY(), 1024.0f);
-    EXPECT_FLOAT_EQ(marker->getWorldBoundingBox().getMinY(), 1024.0f - banner) << "right below the strip";
-    EXPECT_EQ(dynamic_cast<lark::Sprite*>(marker)->getFileName(), "ads.png");
+    EXPECT_FALSE(children[5]->isVisible());
+    EXPECT_FALSE(children[6]->isVisible());
+    EXPECT_EQ(dynamic_cast<lark::Sprite*>(children[6])->getFileName(), "ads.png");
+}
+
+TEST_F(StartupTest, BannerStripFollowsTheBannerHeightAtLaunch)
+{
+    struct Case {
+        float cutOut;
+        float height; // the Java side's 50, the 15 margin, the cut-out
+    };
+    for (Case c : {Case{0, 65}, Case{30, 95}}) {
+        SCOPED_TRACE(::testing::Message() << "cut-out " << c.cutOut);
+        game::resetGameForNewRun();
+        lark::Director::getInstance()->reset();
+        lark::Director::getInstance()->setSafeAreaRect({0, 0, 768, 1024 - c.cutOut});
+        ASSERT_TRUE(launch());
+        lark::Node* strip = root()->getChildByName("banner_bg");
+        lark::Node* marker = root()->getChildByName("__ads");
+        ASSERT_NE(strip, nullptr);
+        ASSERT_NE(marker, nullptr);
+        lark::Rect box = strip->getWorldBoundingBox();
+        EXPECT_FLOAT_EQ(box.size.width, 768.0f) << "as wide as the window";
+        EXPECT_FLOAT_EQ(box.size.height, c.height) << "as tall as the banner";
+        EXPECT_FLOAT_EQ(box.getMaxY(), 1024.0f);
+        EXPECT_FLOAT_EQ(marker->getWorldBoundingBox().getMinY(), 1024.0f - c.height) << "right below the strip";
+        EXPECT_FLOAT_EQ(marker->getPositionX(), 384.0f);
+    }
 }
 
 TEST_F(StartupTest, WithoutConsentThePanelComesFirst)
@@ -106,6 +123,9 @@ TEST_F(StartupTest, WithoutConsentThePanelComesFirst)
     seconds(3.0f);
     EXPECT_EQ(scene(), SCENE_NONE) << "no logo until the panel switches";
     EXPECT_NE(dynamic_cast<YinSiView*>(view()), nullptr);
+    std::vector<std::string> calls = javaMethods();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showSplash"), 0) << "no splash before consent";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "onAllInit"), 0);
 }
 
 TEST_F(StartupTest, WithConsentTheLogoAtOnceThenHomeThroughLoading)
@@ -114,6 +134,12 @@ TEST_F(StartupTest, WithConsentTheLogoAtOnceThenHomeThroughLoading)
     ASSERT_TRUE(launch());
     EXPECT_EQ(scene(), SCENE_LOGO);
     EXPECT_NE(dynamic_cast<LogoView*>(view()), nullptr);
+    std::vector<std::string> calls = javaMethods();
+    auto splash = std::find(calls.begin(), calls.end(), "showSplash");
+    ASSERT_NE(splash, calls.end());
+    EXPECT_EQ(std::vector<std::string>(splash, calls.end()),
+              (std::vector<std::string>{"showSplash", "hideBanner", "onAllInit"}))
+        << "the splash first, then the logo switch";
     EXPECT_EQ(countChildrenOfType<LoadingView>(VexoEffectLayer::getInstance()), 0) << "no loading screen";
 
     frames(29);

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Node.h"
+#include "engine/nodes/ParticleSystem.h"
 
 namespace lark::player {
 
@@ -52,6 +53,9 @@ void Driver::prepare()
         files.setWritablePath(_options.dataDir);
     }
     std::srand(_options.seed);
+    // Layout particle nodes become real systems, and every run's sparkles start from the seed.
+    ParticleSystem::registerWithLayoutLoader();
+    ParticleSystem::setRandomSeed(_options.seed);
 }
 
 void Driver::launch()

@@ -182,6 +182,11 @@ void VexoButtonLayer::moveButton(Node* button, Vec2 to, bool unfolding, float sw
         steps.push_back(Hide::create());
     }
     button->stopAllActions();
+    // The save and common pulses scale up and back; stopped halfway they would leave
+    // the button enlarged for good.
+    if (button->getParent() == _menu) {
+        button->setScale(_scale);
+    }
     button->runAction(Sequence::create(steps));
 }
 

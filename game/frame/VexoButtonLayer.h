@@ -74,10 +74,11 @@ public:
 private:
     lark::MenuItemImage* makeButton(const char* picture, void (VexoButtonLayer::*action)(lark::Ref*));
     void updateSoundButtons();
-    // Stops what the button is doing, then runs the fan move: to `to` eased (back-out
-    // when unfolding, back-in when folding) while turning to `swing` (none when 0),
-    // upright again in kSettleTime, hidden at the end when asked.
-    static void moveButton(lark::Node* button, lark::Vec2 to, bool unfolding, float swing, bool hideAtEnd);
+    // Stops what the button is doing (a menu button cut off in a pulse goes back to its
+    // resting scale), then runs the fan move: to `to` eased (back-out when unfolding,
+    // back-in when folding) while turning to `swing` (none when 0), upright again in
+    // kSettleTime, hidden at the end when asked.
+    void moveButton(lark::Node* button, lark::Vec2 to, bool unfolding, float swing, bool hideAtEnd);
     // Where the more-games button stands below the menu origin, `buttons` steps down.
     lark::Vec2 getMoreGamesPosition(int buttons) const;
 

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
@@ -18,6 +19,7 @@
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoSoundManager.h"
 #include "game/frame/VexoUiLayer.h"
+#include "game/interaction/VexoEffectLayer.h"
 #include "game/platform/VexoSDKManager.h"
 #include "game/publisher/MoreGamesBtnView.h"
 #include "game/scenes/SelectBoyView.h"
@@ -347,6 +349,12 @@ TEST_F(ButtonLayerTest, SaveOpensTheScreenshotPanelAndCommonAsksForTheRating)
     tap(world(kSave));
     EXPECT_EQ(countChildrenOfType<PrintScreenView>(VexoUiLayer::getInstance()), 1);
     EXPECT_TRUE(played("click_btn.mp3"));
+    EXPECT_GT(button(kSave)->getScale(), 1.0f) << "the save button pulses";
+    // Folded in the middle of its pulse, it still rests at its own size.
+    bar()->onSetOff(nullptr);
+    settle();
+    EXPECT_FLOAT_EQ(button(kSave)->getScale(), 1.0f);
+    unfold();
 
     const std::size_t before = javaMethods().size();
     tap(world(kCommon));
@@ -424,9 +432,13 @@ TEST_F(ButtonLayerTest, NextShowsThePanelAndReachesTheMapTwoAndAHalfSecondsLater
     inScene(SCENE_MASK);
     ASSERT_FALSE(bar()->getNextButton()->isVisible());
     lark::AudioEngine::getInstance().reset();
+    const int bursts = countChildrenOfType<lark::ParticleSystem>(VexoEffectLayer::getInstance());
     bar()->onNextVisible(true);
     EXPECT_TRUE(shown(bar()->getNextButton()));
     EXPECT_EQ(soundCalls(), (Calls{"playEffect lingling.mp3"}));
+    ASSERT_EQ(countChildrenOfType<lark::ParticleSystem>(VexoEffectLayer::getInstance()), bursts + 1);
+    expectAt(VexoEffectLayer::getInstance()->getChildren().back()->getPosition(), world("mainbtn_next.png"),
+             "the sparkles burst on the next button");
 
     lark::AudioEngine::getInstance().reset();
     const Vec2 next = world("mainbtn_next.png");

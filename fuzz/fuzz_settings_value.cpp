@@ -1,0 +1,144 @@
+// Fuzz target: the settings store's text values (`setting KEY TYPE VALUE` of driver
+// scripts). The input is "TYPE\nKEY\nVALUE" (the value may hold further line breaks).
+// The parse is checked against a plain reading of each type, and an accepted value
+// must come back unchanged from the store and from its JSON dump.
+#include <rapidjson/document.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/services/SettingsStore.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+using lark::SettingValue;
+
+// "-?[0-9]+" within 32 bits.
+std::optional<int> plainInt(std::string_view text)
+{
+    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    if (i == text.size()) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL) {
+            return std::nullopt;
+        }
+    }
+    if (text[0] == '-') {
+        value = -value;
+    }
+    if (value > 2147483647LL) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+void checkParse(std::string_view type, std::string_view text, const std::optional<SettingValue>& value)
+{
+    if (type == "bool") {
+        LARK_FUZZ_CHECK(value.has_value() == (text == "true" || text == "false"), "a bool other than true / false");
+        if (value) {
+            LARK_FUZZ_CHECK(std::get<bool>(*value) == (text == "true"), "a bool read the wrong way round");
+        }
+    } else if (type == "int") {
+        const std::optional<int> plain = plainInt(text);
+        LARK_FUZZ_CHECK(value.has_value() == plain.has_value(), "an int accepted or refused against its plain reading");
+        if (value) {
+            LARK_FUZZ_CHECK(std::get<int>(*value) == *plain, "an int read as another number");
+        }
+    } else if (type == "float") {
+        if (value) {
+            const float parsed = std::get<float>(*value);
+            LARK_FUZZ_CHECK(std::isfinite(parsed), "a float that is not finite");
+            LARK_FUZZ_CHECK(parsed == std::strtof(std::string(text).c_str(), nullptr),
+                            "a float read differently from strtof");
+            // What a dump writes for the value reads back as the same value.
+            char shortest[64];
+            const auto [end, ec] = std::to_chars(shortest, shortest + sizeof shortest, parsed);
+            const auto again = lark::SettingsStore::parseValue("float", std::string_view(shortest, end - shortest));
+            LARK_FUZZ_CHECK(ec == std::errc() && again && std::get<float>(*again) == parsed,
+                            "a float does not survive its own shortest form");
+        }
+    } else if (type == "string") {
+        LARK_FUZZ_CHECK(value && std::get<std::string>(*value) == text, "a string value changed");
+    } else {
+        LARK_FUZZ_CHECK(!value, "a value of an unknown type was accepted");
+    }
+}
+
+void checkStored(const std::string& key, const SettingValue& value)
+{
+    lark::SettingsStore& store = lark::SettingsStore::getInstance();
+    const auto all = store.allValues();
+    const auto it = all.find(key);
+    LARK_FUZZ_CHECK(it != all.end() && it->second == value, "the store does not hold the value it was given");
+
+    const std::string dump = store.dumpJson();
+    rapidjson::Document doc;
+    doc.Parse(dump.c_str(), dump.size());
+    LARK_FUZZ_CHECK(!doc.HasParseError() && doc.IsObject(), "the settings dump is not a JSON object");
+    const auto member = doc.FindMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size())));
+    LARK_FUZZ_CHECK(member != doc.MemberEnd(), "the settings dump lost the key");
+    const rapidjson::Value& v = member->value;
+    if (const bool* b = std::get_if<bool>(&value)) {
+        LARK_FUZZ_CHECK(v.IsBool() && v.GetBool() == *b, "a bool dumped as something else");
+    } else if (const int* i = std::get_if<int>(&value)) {
+        LARK_FUZZ_CHECK(v.IsInt() && v.GetInt() == *i, "an int dumped as something else");
+    } else if (const float* f = std::get_if<float>(&value)) {
+        LARK_FUZZ_CHECK(v.IsNumber() && static_cast<float>(v.GetDouble()) == *f, "a float dumped as another number");
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        LARK_FUZZ_CHECK(v.IsString() && std::string_view(v.GetString(), v.GetStringLength()) == s,
+                        "a string dumped as something else");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    lark::fuzz::quietLog();
+    // No writable folder: the store lives in memory, and no run leaves a file behind.
+    lark::SettingsStore::getInstance().openDefault();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t first = input.find('\n');
+    const std::string_view type = input.substr(0, first);
+    std::string_view rest = first == std::string_view::npos ? std::string_view() : input.substr(first + 1);
+    const std::size_t second = rest.find('\n');
+    const std::string key(rest.substr(0, second));
+    const std::string_view text = second == std::string_view::npos ? std::string_view() : rest.substr(second + 1);
+
+    const std::optional<SettingValue> value = lark::SettingsStore::parseValue(type, text);
+    checkParse(type, text, value);
+
+    lark::SettingsStore& store = lark::SettingsStore::getInstance();
+    const bool stored = store.setValueFromText(key, type, text);
+    LARK_FUZZ_CHECK(stored == value.has_value(), "storing from text disagrees with parsing the text");
+    if (stored) {
+        checkStored(key, *value);
+    } else {
+        LARK_FUZZ_CHECK(!store.hasKey(key), "a value that did not parse was stored");
+    }
+    store.deleteValueForKey(key);
+    lark::fuzz::endInput();
+    return 0;
+}

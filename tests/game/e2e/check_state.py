@@ -2,8 +2,8 @@
 """End-to-end checks of the game's state, persistence, sound and button bar through the
 headless player on the real asset pack: a fresh install, stored progress read at launch
 and again at every scene switch, the bar's gear below the banner strip and hidden in
-the logo and home scenes, the banner cool-down after the player closes the banner, and
-the music started once.
+the logo and home scenes, the banner cool-down after the player closes the banner, the
+music started once, and the bar at work on the map.
 Usage: check_state.py PLAYER ASSETS"""
 
 import json
@@ -110,10 +110,58 @@ def music_once():
         check(len(music) == 1 and music[0]["file"] == "sound/bg.mp3", "music: started once (" + label + ")", music)
 
 
+def shown_at(found, what, x=None, y=None, shown=True):
+    check(len(found) == 1, what + ": one match", found)
+    if len(found) != 1:
+        return
+    node = found[0]
+    check(node["shown"] == shown, what + (": shown" if shown else ": hidden"), node)
+    if x is not None:
+        check(abs(node["x"] - x) < 1e-3 and abs(node["y"] - y) < 1e-3, what + ": at (%g, %g)" % (x, y),
+              (node["x"], node["y"]))
+
+
+def bar_on_the_map():
+    # Banner height 0 on the Java side: the strip is the 15-point margin, the gear's
+    # centre 50 points in from the left and 50 below the strip.
+    gear_y = 1024 - 15 - 50
+    dumps, status, err = play([
+        CONSENT, "wait 6", "tap start", "wait 3", "scene",
+        "find @mainbtn_set_on.png", "find @mainbtn_map.png", "find @mainbtn_next.png", "find @mainbtn_collect.png",
+        "tap @mainbtn_set_on.png", "wait 0.5",
+        "find @mainbtn_home.png", "find @mainbtn_common.png", "find @mainbtn_set_off.png",
+        "tap @mainbtn_music_on.png", "find @mainbtn_music_off.png", "sound",
+        "tap 400 300", "wait 0.5", "find @mainbtn_home.png", "scene",
+        "tap @mainbtn_set_on.png", "wait 0.5", "tap @mainbtn_home.png", "wait 2", "scene",
+        "find @mainbtn_set_on.png",
+    ], ["--banner-height", "0"])
+    check(status == 0, "bar on the map: exit status", err[-400:])
+    if status != 0:
+        return
+    (on_map, gear, map_button, nxt, collect, home, common, gear_close, music_off, sound, home_folded, still_map,
+     at_home, gear_home) = dumps
+    check(on_map == {"scene": 3}, "bar on the map: the start button leads to the map", on_map)
+    shown_at(gear, "bar on the map: gear", 50, gear_y)
+    shown_at(map_button, "bar on the map: no map button on the map", shown=False)
+    shown_at(nxt, "bar on the map: no next button on the map", shown=False)
+    shown_at(collect, "bar on the map: folded collect right of the gear", 140, gear_y)
+    shown_at(home, "bar on the map: unfolded home 90 right of the gear", 140, gear_y)
+    shown_at(common, "bar on the map: unfolded common three steps below", 50, gear_y - 270)
+    shown_at(gear_close, "bar on the map: the closing gear", 50, gear_y)
+    shown_at(music_off, "bar on the map: sound-off after sound-on", 50, gear_y - 90)
+    ops = [c["op"] for c in sound]
+    check(ops[-2:] == ["stopAllEffects", "pauseMusic"], "bar on the map: the switch goes off", ops[-4:])
+    shown_at(home_folded, "bar on the map: a tap outside folds the menu", shown=False)
+    check(still_map == {"scene": 3}, "bar on the map: ... and does nothing else", still_map)
+    check(at_home == {"scene": 2}, "bar on the map: the home button goes home", at_home)
+    shown_at(gear_home, "bar on the map: the bar is hidden at home", shown=False)
+
+
 def main():
     global PLAYER, ASSETS
     PLAYER, ASSETS = sys.argv[1], os.path.abspath(sys.argv[2])
-    for case in (fresh_install, stored_progress, gear_below_the_banner, banner_cool_down, music_once):
+    for case in (fresh_install, stored_progress, gear_below_the_banner, banner_cool_down, music_once,
+                 bar_on_the_map):
         try:
             case()
         except Exception as error:  # a dump missing or malformed counts as a failure of its case

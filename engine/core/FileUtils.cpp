@@ -56,7 +56,11 @@ void FileUtils::reset()
 
 void FileUtils::setResourceRoot(const std::string& root)
 {
-    _root = root;
+    // Resolved names are handed on and resolved again (a texture's path, a layout's
+    // picture); a relative root would be prefixed twice.
+    std::error_code error;
+    const std::filesystem::path absolute = root.empty() ? std::filesystem::path() : std::filesystem::absolute(root, error);
+    _root = error || root.empty() ? root : absolute.lexically_normal().string();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front)

@@ -136,3 +136,24 @@ TEST_F(FileUtilsTest, WritableFolderIsCreatedOnDemandAndEndsInASlash)
     files.reset();
     EXPECT_EQ(files.getWritablePath(), "");
 }
+
+// A relative asset root still finds pictures whose resolved path is resolved again.
+TEST(FileUtilsRelativeRoot, ResolvedNamesResolveToThemselves)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / "lark-relative-root";
+    fs::create_directories(base / "pack" / "common");
+    { std::FILE* f = std::fopen((base / "pack" / "common" / "a.png").c_str(), "wb"); ASSERT_NE(f, nullptr); std::fputs("x", f); std::fclose(f); }
+    const fs::path previous = fs::current_path();
+    fs::current_path(base);
+    lark::FileUtils& files = lark::FileUtils::getInstance();
+    files.reset();
+    files.setResourceRoot("pack");
+    files.addSearchPath("common");
+    const std::string once = files.fullPathForFilename("a.png");
+    EXPECT_FALSE(once.empty());
+    EXPECT_EQ(files.fullPathForFilename(once), once);
+    files.reset();
+    fs::current_path(previous);
+    fs::remove_all(base);
+}

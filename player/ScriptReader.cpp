@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace lark::player {
 
@@ -65,9 +66,12 @@ std::optional<double> ArgReader::parseNumber(std::string_view text)
     double value = 0.0;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    // from_chars refuses a leading '+'; scripts may write one.
+    // from_chars refuses a leading '+'; scripts may write one, but not "+-5".
     if (begin != end && *begin == '+') {
         ++begin;
+        if (begin != end && *begin == '-') {
+            return std::nullopt;
+        }
     }
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(value)) {
@@ -128,6 +132,12 @@ PointArg ArgReader::point(const char* what)
         auto y = _next + 1 < _words.size() ? parseNumber(_words[_next + 1]) : std::nullopt;
         if (!y) {
             throw UsageError(std::string(what) + " needs two numbers X Y after \"" + _words[_next] + "\"");
+        }
+        // A double past the float range would make a point at infinity.
+        constexpr double kLargest = std::numeric_limits<float>::max();
+        if (std::fabs(*x) > kLargest || std::fabs(*y) > kLargest) {
+            throw UsageError(std::string(what) + " lies out of range: \"" + _words[_next] + " " + _words[_next + 1] +
+                             "\"");
         }
         _next += 2;
         return Vec2(static_cast<float>(*x), static_cast<float>(*y));

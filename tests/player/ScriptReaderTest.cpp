@@ -61,6 +61,7 @@ TEST(ArgReaderNumbers, AcceptsFiniteDecimalsOnly)
         {"0", true, 0.0},     {"1.5", true, 1.5}, {"-2", true, -2.0}, {"+3", true, 3.0}, {".5", true, 0.5},
         {"1e2", true, 100.0}, {"", false, 0},     {"abc", false, 0},  {"1.5s", false, 0}, {"inf", false, 0},
         {"nan", false, 0},    {"1e999", false, 0}, {"0x10", false, 0}, {"+", false, 0},   {"--1", false, 0},
+        {"+-5", false, 0},
     };
     for (const Case& c : cases) {
         auto value = ArgReader::parseNumber(c.text);
@@ -114,6 +115,8 @@ TEST(ArgReaderPoints, MalformedPointsAreRefused)
         {"tap", "5", "x"},   // a number then a word
         {"tap", "@"},        // an empty picture name
         {"tap", "#3"},       // a tag without a name
+        {"tap", "1e39", "0"}, // past the float range
+        {"tap", "0", "-1e39"},
     };
     for (const auto& words : bad) {
         ScriptLine l = line(words);

@@ -6,10 +6,6 @@
 
 #include "game/frame/VexoBaseView.h"
 
-namespace lark {
-class Node;
-}
-
 namespace game {
 
 class HomeView : public VexoBaseView {

@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "player/DemoScene.h"
 
 namespace lark::player {
@@ -12,6 +13,8 @@ bool DemoApplication::applicationDidFinishLaunching()
     Director* director = Director::getInstance();
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
+    // As in the game: the layout names particle files without their folder.
+    FileUtils::getInstance().addSearchPath("particle");
     DemoScene* scene = DemoScene::create();
     if (scene == nullptr) {
         log("demo: the demo scene could not be built");

@@ -1,7 +1,10 @@
 // Building the demo scene from its layout and making it touchable.
 #include "player/DemoScene.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -10,7 +13,10 @@
 #include "engine/events/Touch.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
+#include "player/DemoWidgets.h"
 #include "player/Selector.h"
 
 namespace lark::player {
@@ -62,12 +68,55 @@ bool DemoScene::init()
         timeline->gotoFrameAndPlay(0, true);
         layout->runAction(timeline);
     }
+    // Only the layout's own nodes count taps; the widgets take their touches themselves.
     std::vector<Node*> nodes;
     addSubtreeBelow(layout, nodes);
     for (Node* node : nodes) {
         addTouchListener(node);
     }
+    _status = RefPtr<Node>(layout->findDescendantByName("status"));
+    _particles = RefPtr<ParticleSystem>(dynamic_cast<ParticleSystem*>(layout->findDescendantByName("Particle")));
+    // The layout's system starts emitting when it enters the stage.
+    _burstRunning = _particles.get() != nullptr;
+    addDemoWidgets(layout, [this](const std::string& event) { report(event); });
+    // Last, so that the picture holds everything else as it starts.
+    addDemoSnapshot(this, layout);
+    scheduleUpdate();
     return true;
+}
+
+void DemoScene::update(float dt)
+{
+    Scene::update(dt);
+    if (!_burstRunning) {
+        return;
+    }
+    _burstPeak = std::max(_burstPeak, _particles->getParticleCount());
+    if (_particles->isFinished()) {
+        _burstRunning = false;
+        logf("demo burst over: %zu particles at most", _burstPeak);
+    }
+}
+
+void DemoScene::report(const std::string& event)
+{
+    logf("demo %s", event.c_str());
+    if (auto* status = dynamic_cast<Label*>(_status.get())) {
+        status->setString("last event:\n" + event);
+    }
+}
+
+void DemoScene::burstAt(Node* star)
+{
+    if (!_particles || _particles->getParent() == nullptr) {
+        return;
+    }
+    Node* parent = _particles->getParent();
+    _particles->setPosition(parent->convertToNodeSpace(star->getWorldBoundingBox().center()));
+    _particles->resetSystem();
+    _burstRunning = true;
+    _burstPeak = 0;
+    logf("demo burst at %s#%d", star->getName().c_str(), star->getTag());
 }
 
 void DemoScene::addTouchListener(Node* node)
@@ -94,11 +143,15 @@ void DemoScene::addTouchListener(Node* node)
     listener->onTouchEnded = [this, node, dragged](Touch* touch, Event*) {
         if (*dragged) {
             Vec2 at = node->getWorldBoundingBox().center();
-            logf("demo drop %s#%d at %.1f %.1f", node->getName().c_str(), node->getTag(), double(at.x),
-                 double(at.y));
+            char where[64];
+            std::snprintf(where, sizeof where, " at %.1f %.1f", double(at.x), double(at.y));
+            report("drop " + node->getName() + "#" + std::to_string(node->getTag()) + where);
         } else if (touchIsOn(node, touch)) {
             ++_taps;
-            logf("demo tap %d on %s#%d", _taps, node->getName().c_str(), node->getTag());
+            report("tap " + std::to_string(_taps) + " on " + node->getName() + "#" + std::to_string(node->getTag()));
+            if (node->getName() == "star") {
+                burstAt(node);
+            }
         }
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);

@@ -91,9 +91,9 @@ void checkStored(const std::string& key, const SettingValue& value)
     rapidjson::Document doc;
     doc.Parse(dump.c_str(), dump.size());
     LARK_FUZZ_CHECK(!doc.HasParseError() && doc.IsObject(), "the settings dump is not a JSON object");
-    const auto member = doc.FindMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size())));
-    LARK_FUZZ_CHECK(member != doc.MemberEnd(), "the settings dump lost the key");
-    const rapidjson::Value& v = member->value;
+    const rapidjson::Value name(rapidjson::StringRef(key.data(), key.size()));
+    LARK_FUZZ_CHECK(doc.HasMember(name), "the settings dump lost the key");
+    const rapidjson::Value& v = doc[name];
     if (const bool* b = std::get_if<bool>(&value)) {
         LARK_FUZZ_CHECK(v.IsBool() && v.GetBool() == *b, "a bool dumped as something else");
     } else if (const int* i = std::get_if<int>(&value)) {

@@ -1,13 +1,6 @@
 // The demo scene: the demo layout "demo/demo.csb" of the asset pack with its timeline
-// looping, made touchable so that every driver command can be tried on it. Every
-// node of the layout counts the taps that start and end on it ("demo tap N on
-// NAME#TAG", the topmost shown node under the finger takes the touch); sprites also
-// follow a drag ("demo drop NAME#TAG at X Y"). A tapped star fires the layout's
-// particle burst from where it stands ("demo burst at star#TAG"; "demo burst over: N
-// particles at most" once the last one has died). The places the layout keeps for
-// widgets get them (DemoWidgets.h); what the person did last shows on the "status"
-// label. "demo ready" is logged 0.5 s in and "demo back" on the back key. Without the
-// layout the scene stays empty.
+// looping and its widget places filled (DemoWidgets.h), made touchable so that every
+// driver command can be tried on it. Without the layout the scene stays empty.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +15,12 @@ class ParticleSystem;
 
 namespace lark::player {
 
+// Every node of the layout counts the taps that start and end on it ("demo tap N on
+// NAME#TAG", the topmost shown node under the finger takes the touch); sprites also
+// follow a drag ("demo drop NAME#TAG at X Y"). A tapped star fires the layout's
+// particle burst from where it stands ("demo burst at star#TAG"; "demo burst over: N
+// particles at most" once the last one has died). What the person did last shows on
+// the "status" label. "demo ready" is logged 0.5 s in and "demo back" on the back key.
 class DemoScene : public Scene {
 public:
     static constexpr const char* kLayoutFile = "demo/demo.csb";

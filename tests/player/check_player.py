@@ -230,6 +230,101 @@ def case_demo():
     check(dumps(out) and dumps(out)[0]["children"] == [], "no demo layout: an empty scene")
 
 
+WIDGET_WALK = """wait 0.5
+find @demo/hand_tap4.png
+frames 9
+find @demo/hand_tap4.png
+find @demo/hand_tap1.png
+find Particle
+find star#1
+tap star#1
+find Particle
+find menu_band
+find snapshot
+find cell
+tap menu_next
+wait 0.5
+find cell
+tap cell#5
+find scroll_slot
+find board
+drag scroll_slot 424 740
+wait 2
+find board
+tap menu_sound_on
+find menu_sound_on
+find menu_sound_off
+wait 1.5
+log
+"""
+
+
+def box(node):
+    """(left, bottom, right, top) of a find entry's world box."""
+    return (node["x"] - node["w"] / 2, node["y"] - node["h"] / 2, node["x"] + node["w"] / 2, node["y"] + node["h"] / 2)
+
+
+def case_demo_widgets():
+    # The widgets of the bundled pack's demo, built in code into its layout.
+    rc, out, err = run(["--headless", "--data", DATA, "--script", "-"], stdin=WIDGET_WALK)
+    check(rc == 0, "widgets: exit 0, got %d: %s" % (rc, err))
+    docs = dumps(out)
+    if not check(len(docs) == 16, "widgets: sixteen dumps, got %d" % len(docs)):
+        return
+    (hand_a, hand_b, hand_c, particle, star, particle_after, band, snapshot, cells, cells_paged,
+     slot, board, board_dragged, sound_on, sound_off, log) = docs
+    texts = log_texts(log)
+
+    # The hand's frames change every 0.15 s: 0.5 s in it shows its fourth, 9 frames later the first again.
+    check([n["name"] for n in hand_a] == ["hand"] and hand_b == [] and [n["name"] for n in hand_c] == ["hand"],
+          "frame animation: tap4 at 0.5 s, tap1 0.15 s later, got %s %s %s" % (hand_a, hand_b, hand_c))
+
+    # A real system from the plist, moved to the tapped star, that emits and dies out.
+    check(len(particle) == 1 and particle[0]["shown"] and particle[0]["parent"] == "demo", "the layout's Particle")
+    check(not any("placeholder" in t or "could not be made" in t for t in texts), "particles made from the plist")
+    if star and particle_after:
+        check(abs(particle_after[0]["x"] - star[0]["x"]) < 0.01 and abs(particle_after[0]["y"] - star[0]["y"]) < 0.01,
+              "the burst starts at the tapped star, got %s vs %s" % (particle_after, star))
+    burst = entry(log, "demo burst at star#1")["t"]
+    overs = [(e["t"], e["text"]) for e in log
+             if e["text"].startswith("demo burst over: ") and burst is not None and e["t"] > burst]
+    if check(overs, "the burst ends, got %s" % texts):
+        t, text = overs[0]
+        count = int(text.split()[3])
+        # xiaoxing.plist: at most 120 particles, emitting 0.15 s, each living 0.45 to 0.95 s.
+        check(0 < count <= 120, "burst of 1..120 particles, got %d" % count)
+        check(0.45 <= t - burst <= 1.1 + 2 * FRAME, "the burst dies out in 0.45..1.1 s, got %.3f" % (t - burst))
+
+    check(len(band) == 1 and band[0]["shown"] and band[0]["w"] == 768 and band[0]["parent"] == "menu_bar",
+          "the colour layer spans the menu bar, got %s" % band)
+    if check(len(snapshot) == 1 and snapshot[0]["parent"] == "snapshot_slot", "the snapshot sprite, got %s" % snapshot):
+        check(abs(snapshot[0]["w"] / snapshot[0]["h"] - 768 / 1024) < 0.01, "the snapshot has the window's shape")
+
+    # Four 68-point cells fill the 272-point view; the next button pages on by four.
+    tags = sorted(c["tag"] for c in cells)
+    check(set(range(4)) <= set(tags) and max(tags) <= 4, "cells in view at the start, got %s" % tags)
+    tags = sorted(c["tag"] for c in cells_paged)
+    check(set(range(4, 8)) <= set(tags) and min(tags) >= 3 and max(tags) <= 8, "cells after next, got %s" % tags)
+    check("demo menu next" in texts, "the next button logs")
+    taps = [t for t in texts if t.startswith("demo table ") or t.startswith("demo tap ")]
+    # Only the star tap reaches the layout; the table takes its own tap.
+    check(len(taps) == 2 and taps[0] == "demo tap 1 on star#1" and taps[1].startswith("demo table cell 5: "),
+          "the cell tap is the table's, got %s" % taps)
+
+    # The board's top-left corner starts in the view's; dragged left and up, it coasts on and
+    # comes to rest within the limits.
+    view, start, moved = box(slot[0]), box(board[0]), box(board_dragged[0])
+    check(abs(start[0] - view[0]) < 0.01 and abs(start[3] - view[3]) < 0.01, "board starts at its top-left corner")
+    check(moved[0] < start[0] and moved[3] > start[3], "the drag moves the board, got %s -> %s" % (start, moved))
+    eps = 0.01
+    check(moved[0] <= view[0] + eps and moved[1] <= view[1] + eps and moved[2] >= view[2] - eps
+          and moved[3] >= view[3] - eps,
+          "the board still covers the view, got %s over %s" % (moved, view))
+
+    check(sound_on and not sound_on[0]["visible"] and sound_off and sound_off[0]["shown"]
+          and "demo menu sound off" in texts, "the sound buttons stand in for each other")
+
+
 def main():
     global PLAYER, SCRIPTS, DATA, ASSETS
     PLAYER, SCRIPTS = sys.argv[1], sys.argv[2]
@@ -238,7 +333,8 @@ def main():
         ASSETS = os.path.join(scratch, "assets")
         shutil.copytree(os.path.join(SCRIPTS, "assets"), ASSETS)
         write_png(os.path.join(ASSETS, "demo", "star.png"), 96)
-        cases = [case_dumps, case_tap, case_time, case_drag, case_errors, case_determinism, case_demo]
+        cases = [case_dumps, case_tap, case_time, case_drag, case_errors, case_determinism, case_demo,
+                 case_demo_widgets]
         for case in cases:
             before = len(failures)
             try:

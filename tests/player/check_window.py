@@ -151,7 +151,8 @@ def case_demo_screenshots(scratch):
     folder = os.path.join(data, "demo-screenshots")
     check(folder in proc.stderr, "demo: names %s on stderr" % folder)
     shots = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
-    check(len(shots) >= 2, "demo: a screenshot of each screen, got %s" % shots)
+    walk = ["demo-burst.png", "demo-cell.png", "demo-end.png", "demo-start.png", "demo-widgets.png"]
+    check(shots == walk, "demo: the walk's screenshots %s, got %s" % (walk, shots))
     for shot in shots:
         width, height, _ = read_png(os.path.join(folder, shot))
         check((width, height) == (768, 1024), "demo: %s at the default size, got %dx%d" % (shot, width, height))

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "game/frame/GameApplication.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/state/TrophyManager.h"
 #include "game/state/VexoData.h"
 #include "player/Driver.h"
 #include "player/Dumps.h"
@@ -102,6 +103,12 @@ void registerGameCommands(Driver& driver)
     });
     driver.registerCommand("data", "data", [](ArgReader&) -> CommandAction {
         return [](Driver& d) { d.output().printLine(dataJson()); };
+    });
+    // No step of the game wins a trophy yet; this leaves the number a won step would,
+    // so that the notice it holds back every switch with can be played.
+    driver.registerCommand("wintrophy", "wintrophy N", [](ArgReader& args) -> CommandAction {
+        const int id = static_cast<int>(args.integer("N", 0, game::TrophyManager::kTrophyCount));
+        return [id](Driver&) { game::TrophyManager::getInstance()->setNewOpenTrophy(id); };
     });
 }
 

@@ -1,6 +1,7 @@
 // The driver's side of the game library: the launch of the real game through its
-// start-up hook (a fresh set of game singletons for every run), and the `scene` and
-// `data` dumps of the current scene number and the game's state store.
+// start-up hook (a fresh set of game singletons for every run), the `scene` and
+// `data` dumps of the current scene number and the game's state store, and
+// `wintrophy N`, the newly won trophy a finished step would leave.
 #pragma once
 
 #include <string>

@@ -5,89 +5,31 @@
 // cloud chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/ParticleSystem.h"
-#include "engine/services/SettingsStore.h"
 #include "game/frame/LoadingView.h"
 #include "game/frame/VexoMainLayer.h"
-#include "game/frame/VexoScreenManager.h"
 #include "game/interaction/VexoEffectLayer.h"
-#include "game/publisher/PingFenManager.h"
 #include "game/scenes/DressView.h"
 #include "game/state/MapView.h"
 #include "game/state/TrophyManager.h"
 #include "game/state/TrophyOpenView.h"
-#include "tests/game/GameStage.h"
+#include "tests/game/state/StateViewStage.h"
 
 namespace game::testing {
 namespace {
 
-class MapViewTest : public GameStage {
+class MapViewTest : public StateViewStage {
 protected:
-    void SetUp() override
-    {
-        GameStage::SetUp();
-        // Rated already: the rating prompt of every third map entry would take the taps.
-        lark::SettingsStore::getInstance().setBoolForKey(PingFenManager::kRatedKey, true);
-        buildRoot();
-        // The bar folds itself at its build; until its gear-close button is gone (0.3 s)
-        // it takes every tap to fold.
-        seconds(0.5f);
-    }
-
-    // A fresh map, built at once (no loading screen).
-    static MapView* enterMap()
-    {
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        return dynamic_cast<MapView*>(VexoMainLayer::getInstance()->getUINode());
-    }
-    static CURRENTSCENE scene() { return VexoScreenManager::getInstance()->currentScene; }
-
+    static MapView* enterMap() { return enter<MapView>(SCENE_MAP); }
     static lark::Node* mapChild(MapView* map, const std::string& group, int tag)
     {
         lark::Node* parent = map->getUINode()->getChildByName(group);
         return parent != nullptr ? parent->getChildByTag(tag) : nullptr;
     }
-    static lark::Vec2 centreOf(lark::Node* node) { return node->getWorldBoundingBox().center(); }
-
-    // Down and up one frame apart; answers whether anything claimed the touch.
-    bool tap(lark::Vec2 point)
-    {
-        lark::EventDispatcher* dispatcher = lark::Director::getInstance()->getEventDispatcher();
-        const int before = _unclaimed;
-        dispatcher->handleTouchDown(_nextTouch, point);
-        frames(1);
-        dispatcher->handleTouchUp(_nextTouch, point);
-        ++_nextTouch;
-        return _unclaimed == before;
-    }
-
-    // The last listener: it hears exactly the touches nobody above claimed.
-    void listenBelowEverything()
-    {
-        _probe = lark::RefPtr<lark::EventListenerTouchOneByOne>(lark::EventListenerTouchOneByOne::create());
-        _probe->onTouchBegan = [this](lark::Touch*, lark::Event*) {
-            ++_unclaimed;
-            return false;
-        };
-        lark::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_probe.get(), 1000);
-    }
-
-    void TearDown() override
-    {
-        if (_probe) {
-            lark::Director::getInstance()->getEventDispatcher()->removeEventListener(_probe.get());
-        }
-        GameStage::TearDown();
-    }
-
-    lark::RefPtr<lark::EventListenerTouchOneByOne> _probe;
-    int _unclaimed = 0;
-    int _nextTouch = 0;
 };
 
 TEST_F(MapViewTest, EveryTargetSwitchesThroughLoadingSevenTenthsOfASecondAfterTheTap)
@@ -104,7 +46,6 @@ TEST_F(MapViewTest, EveryTargetSwitchesThroughLoadingSevenTenthsOfASecondAfterTh
         {"shuzi", 4, SCENE_DANGAO}, {"shuzi", 5, SCENE_SELECT_BOY}, {"shuzi", 6, SCENE_SHOW},
         {"", 0, SCENE_TROPHY},
     };
-    listenBelowEverything();
     for (const Target& target : targets) {
         SCOPED_TRACE(::testing::Message() << (*target.group != '\0' ? target.group : "jiangbei") << "#"
                                           << target.tag);
@@ -134,7 +75,6 @@ TEST_F(MapViewTest, EveryTargetSwitchesThroughLoadingSevenTenthsOfASecondAfterTh
 
 TEST_F(MapViewTest, SecondTapDuringTheSwitchIsRefused)
 {
-    listenBelowEverything();
     MapView* map = enterMap();
     lark::Node* three = mapChild(map, "shuzi", 3);
     lark::Node* one = mapChild(map, "step", 1);
@@ -153,7 +93,6 @@ TEST_F(MapViewTest, SecondTapDuringTheSwitchIsRefused)
 
 TEST_F(MapViewTest, StepWinsWhereItOverlapsTheCabinetAndEmptyGroundIsNotClaimed)
 {
-    listenBelowEverything();
     MapView* map = enterMap();
     const lark::Rect step = mapChild(map, "step", 6)->getWorldBoundingBox();
     const lark::Rect cabinet = map->getUINode()->getChildByName("jiangbei")->getWorldBoundingBox();
@@ -174,7 +113,6 @@ TEST_F(MapViewTest, StepWinsWhereItOverlapsTheCabinetAndEmptyGroundIsNotClaimed)
 
 TEST_F(MapViewTest, SwitchRefusedByATrophyNoticeLeavesTheMapDeaf)
 {
-    listenBelowEverything();
     MapView* map = enterMap();
     TrophyManager::getInstance()->setNewOpenTrophy(2);
     ASSERT_TRUE(tap(centreOf(mapChild(map, "step", 1))));
@@ -197,8 +135,8 @@ TEST_F(MapViewTest, FigureTakesTheStoredPlaceOnlyWhenBothCoordinatesArePositive)
                    Case{-5, 300, false}, Case{1, 1, true}}) {
         SCOPED_TRACE(::testing::Message() << "stored (" << c.x << ", " << c.y << ")");
         // The switch reads the store: the stored values are what counts.
-        lark::SettingsStore::getInstance().setFloatForKey("map_role_x", c.x);
-        lark::SettingsStore::getInstance().setFloatForKey("map_role_y", c.y);
+        store().setFloatForKey("map_role_x", c.x);
+        store().setFloatForKey("map_role_y", c.y);
         const lark::Vec2 at = enterMap()->getUINode()->getChildByName("xiaoren")->getPosition();
         EXPECT_EQ(at, c.moved ? lark::Vec2(c.x, c.y) : layout);
     }

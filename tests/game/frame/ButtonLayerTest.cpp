@@ -334,7 +334,9 @@ TEST_F(ButtonLayerTest, CollectOpensTheAlbumUnderRisingBalloons)
     EXPECT_EQ(soundCalls(), (Calls{"playEffect click_btn.mp3", "playEffect hecai.mp3"}));
     EXPECT_EQ(countChildrenOfType<StepEndView>(bar()), 0) << "no touch barrier on the bar";
 
-    // The balloons do not hold back the screen; the longest flight is 0.8 + 2.9 s.
+    // The balloons do not hold back the screen (the album, which takes every touch
+    // while it is up, is closed first); the longest flight is 0.8 + 2.9 s.
+    VexoUiLayer::getInstance()->removeAllChildren();
     tap(Vec2(400, 500));
     EXPECT_EQ(_probeTouches, 1);
     seconds(3.8f);

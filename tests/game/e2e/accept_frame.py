@@ -1,0 +1,665 @@
+#!/usr/bin/env python3
+"""Acceptance of the game's frame through the headless player on the built asset pack:
+the two launch paths and the consent panel, the logo and the loading sequence to the
+frame, the back key, scene switches and what each entry asks of the Java side, the
+button bar's placement, folds, buttons and scene adaptation, the sound switch, the
+banner and reward callbacks, the interstitial throttle, background and foreground.
+Usage: accept_frame.py PLAYER ASSETS"""
+
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+PLAYER = ""
+ASSETS = ""
+FRAME = 1.0 / 60
+CONSENT = "setting yinsi_agree bool true"
+# With the consent given: the logo at launch, home asked for in frame 30 and built in
+# frame 96; its start button answers from 4 s after the build.
+HOME_UP = ["wait 1.7"]
+TO_MAP = ["wait 4.2", "tap start", "wait 1.5"]
+# On the map, a step is chosen on the touch's end: 0.7 s of pop, then the 1.1 s load.
+STEP_TO_SCENE = "wait 2"
+
+
+class Run:
+    """One run of the player: `dumps` by label, the exit status and standard error."""
+
+    def __init__(self, dumps, status, err):
+        self.dumps, self.status, self.err = dumps, status, err
+
+    def __getitem__(self, label):
+        return self.dumps[label]
+
+
+def play(steps, options=(), data=None):
+    """Runs a script. A step is a command, or (label, dump command) whose one line of
+    output is kept under the label. `data` is the data folder (a fresh one when None)."""
+    labels = [step[0] for step in steps if isinstance(step, tuple)]
+    script = "\n".join(step[1] if isinstance(step, tuple) else step for step in steps) + "\n"
+
+    def run(folder):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        proc = subprocess.run([PLAYER, "--headless", "--assets", ASSETS, "--data", folder, "--script", "-"]
+                              + list(options), input=script, capture_output=True, text=True, env=env,
+                              timeout=240)
+        lines = [json.loads(line) for line in proc.stdout.splitlines()]
+        return Run(dict(zip(labels, lines)), proc.returncode, proc.stderr)
+
+    if data is not None:
+        return run(data)
+    with tempfile.TemporaryDirectory(prefix="lark-accept-frame-") as folder:
+        return run(folder)
+
+
+DUMPS = ("scene", "find", "tree", "data", "settings", "java", "sound", "http", "log")
+
+
+class Session:
+    """The player driven line by line through standard input, for checks that must
+    find the frame where something happens before they look around it."""
+
+    def __init__(self, options=(), settings=()):
+        self._folder = tempfile.TemporaryDirectory(prefix="lark-accept-frame-")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        # Standard error goes to a file: a pipe nobody reads could fill and stall the player.
+        self._err = open(os.path.join(self._folder.name, "stderr.txt"), "w+")
+        data = os.path.join(self._folder.name, "data")
+        os.mkdir(data)
+        self._proc = subprocess.Popen([PLAYER, "--headless", "--assets", ASSETS, "--data", data,
+                                       "--script", "-"] + list(options), stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, stderr=self._err, text=True, env=env)
+        for line in settings:
+            self.send(line)
+
+    def send(self, command):
+        """Runs one command; answers its dump (parsed) when it is one."""
+        self._proc.stdin.write(command + "\n")
+        self._proc.stdin.flush()
+        if command.split()[0] in DUMPS:
+            line = self._proc.stdout.readline()
+            if not line:
+                self._err.seek(0)
+                raise RuntimeError("the player stopped at '%s': %s" % (command, self._err.read()[-600:]))
+            return json.loads(line)
+        return None
+
+    def frames_until(self, test, dump, limit):
+        """Advances frame by frame until test(dump) holds; answers the frames taken
+        (0 when it already holds), None past the limit."""
+        for taken in range(limit + 1):
+            if test(self.send(dump)):
+                return taken
+            self.send("frames 1")
+        return None
+
+    def scene(self):
+        return self.send("scene")["scene"]
+
+    def close(self):
+        self._proc.stdin.close()
+        status = self._proc.wait(timeout=60)
+        self._proc.stdout.close()
+        self._err.close()
+        self._folder.cleanup()
+        return status
+
+
+class Case:
+    """The failures of one case, collected rather than raised so a case reports them all."""
+
+    def __init__(self, name):
+        self.name, self.failures = name, []
+
+    def check(self, condition, what, detail=""):
+        if not condition:
+            self.failures.append("%s: %s%s" % (self.name, what, (": " + str(detail)) if detail != "" else ""))
+        return condition
+
+    def ran(self, run):
+        return self.check(run.status == 0, "exit status %d" % run.status, run.err[-600:])
+
+
+def methods(java):
+    return [call["method"] for call in java]
+
+
+def times(java, method):
+    return [call["t"] for call in java if call["method"] == method]
+
+
+def ops(sound, since=-1.0):
+    return [(call["op"], call["file"]) for call in sound if call["t"] > since]
+
+
+def near(a, b, eps=1e-3):
+    return abs(a - b) <= eps
+
+
+def one(found):
+    return found[0] if len(found) == 1 else None
+
+
+def at(node, x, y, eps=1e-3):
+    return node is not None and near(node["x"], x, eps) and near(node["y"], y, eps)
+
+
+def layer(tree, index):
+    """The root scene's children are the five layers, bottom to top, then the strip."""
+    return tree["children"][index]
+
+
+# [SECTION] launch
+
+
+def launch_without_consent(case):
+    run = play([("s0", "scene"), ("bar", "find @mainbtn_set_on.png"), "wait 3", ("s3", "scene"),
+                ("tree", "tree"), ("logo", "find @logo.png"), ("java", "java"), ("sound", "sound")])
+    if not case.ran(run):
+        return
+    case.check(run["s0"] == {"scene": 0} and run["s3"] == {"scene": 0}, "no scene while the panel waits",
+               (run["s0"], run["s3"]))
+    tree = run["tree"]
+    names = [child["name"] for child in tree["children"]]
+    case.check(len(names) == 7 and names[5:] == ["banner_bg", "__ads"], "five layers, then the strip", names)
+    main = [child["name"] for child in layer(tree, 1)["children"]]
+    case.check(len(main) == 1 and [c["name"] for c in layer(tree, 1)["children"][0]["children"]] == ["yinsi_view"],
+               "the consent panel is the main layer's one view", main)
+    case.check(run["logo"] == [], "no logo before consent", run["logo"])
+    case.check(one(run["bar"]) is not None and not run["bar"][0]["shown"], "the button bar is hidden", run["bar"])
+    for method in ("showSplash", "onAllInit", "showBanner", "hideBanner", "showInterstitial"):
+        case.check(method not in methods(run["java"]), "no %s before consent" % method, methods(run["java"]))
+    case.check(ops(run["sound"]) == [("playEffect", "yinsizhengce_res/tanchukuang.mp3")],
+               "the panel's sound and nothing else", ops(run["sound"]))
+
+
+def consent_pop_in_boundary(case):
+    # The dialog scales in for 0.5 s (30 frames); a touch before the end is ignored.
+    for frames, agreed in ((29, False), (30, True)):
+        run = play(["frames %d" % frames, "down agree", ("settings", "settings"), "up agree", "wait 0.5",
+                    ("scene", "scene"), ("java", "java")])
+        if not case.ran(run):
+            continue
+        what = "touch after %d frames" % frames
+        case.check(run["settings"].get("yinsi_agree", False) is agreed, what + ": consent stored " + str(agreed),
+                   run["settings"])
+        case.check(("showSplash" in methods(run["java"])) is agreed, what + ": splash " + str(agreed),
+                   methods(run["java"]))
+        case.check(run["scene"] == {"scene": 1 if agreed else 0}, what + ": scene", run["scene"])
+
+
+def consent_agreed(case):
+    with tempfile.TemporaryDirectory(prefix="lark-accept-frame-") as data:
+        # The touch stores the consent; the dialog's own action hides it and asks for
+        # the splash in the next frame, then waits 0.2 s.
+        run = play(["wait 0.6", "down agree", ("settings0", "settings"), ("sound", "sound"), "frames 1",
+                    ("di", "find di"), ("java", "java"), "cancel", "frames 10", ("before", "scene"), "frames 1",
+                    ("after", "scene"),
+                    ("bar", "find @mainbtn_set_on.png"), ("panel", "find yinsi_view"), ("logo", "find @logo.png"),
+                    ("loading", "find @loading.png"), "frames 29", ("logo_end", "scene"), "frames 1",
+                    ("home_asked", "scene"), ("java2", "java"), ("settings", "settings")], data=data)
+        if case.ran(run):
+            case.check(run["settings0"].get("yinsi_agree") is True, "the touch stores the consent",
+                       run["settings0"])
+            dialog = one(run["di"])
+            case.check(dialog is not None and not dialog["visible"], "the dialog hides", run["di"])
+            case.check(ops(run["sound"])[-1] == ("playEffect", "yinsizhengce_res/tanjinkuang.mp3"),
+                       "the agree sound", ops(run["sound"]))
+            case.check(methods(run["java"])[-1] == "showSplash", "the splash is asked for with the hide",
+                       methods(run["java"]))
+            # The 0.2 s wait ends in the 12th frame after the touch.
+            case.check(run["before"] == {"scene": 0} and run["after"] == {"scene": 1},
+                       "the logo 12 frames after the touch", (run["before"], run["after"]))
+            case.check(run["panel"] == [], "the switch removes the panel", run["panel"])
+            case.check(one(run["logo"]) is not None and one(run["logo"])["shown"], "the logo shows", run["logo"])
+            case.check(run["loading"] == [], "the logo comes without the loading screen", run["loading"])
+            case.check(one(run["bar"]) is not None and not run["bar"][0]["shown"], "the bar stays hidden on the logo")
+            calls = methods(run["java2"])
+            case.check(calls.count("onAllInit") == 1 and calls.index("showSplash") < calls.index("onAllInit"),
+                       "onAllInit once, after the splash", calls)
+            case.check(run["logo_end"] == {"scene": 1} and run["home_asked"] == {"scene": 2},
+                       "home asked for 0.5 s (30 frames) after the logo", (run["logo_end"], run["home_asked"]))
+            case.check(run["settings"].get("yinsi_agree") is True, "consent stored", run["settings"])
+        # The same data folder again: straight to the logo, the splash first.
+        again = play([("scene", "scene"), ("panel", "find yinsi_view"), ("logo", "find @logo.png"),
+                      ("java", "java")], data=data)
+        if case.ran(again):
+            case.check(again["scene"] == {"scene": 1} and again["panel"] == [], "second launch: the logo at once",
+                       (again["scene"], again["panel"]))
+            case.check(one(again["logo"]) is not None, "second launch: the logo picture", again["logo"])
+            calls = methods(again["java"])
+            case.check(calls[:3] == ["getBannerHeight", "getBannerHeight", "setBannerY"]
+                       and calls[3:] == ["showSplash", "hideBanner", "onAllInit"],
+                       "second launch: strip, splash, then the logo's switch", calls)
+
+
+def consent_refused_and_link(case):
+    run = play(["wait 0.6", "tap yinsi_lianjie", ("tree", "tree"), ("settings", "settings"), ("scene", "scene"),
+                "tap disagree", ("after", "scene")])
+    case.check(run.status == 0, "exit status", run.err[-600:])
+    names = [child["name"] for child in run["tree"]["children"]]
+    case.check(len(names) == 8 and names[5:7] == ["banner_bg", "__ads"], "the policy panel above the strip",
+               names)
+    case.check("yinsi_agree" not in run["settings"] and run["scene"] == {"scene": 0},
+               "the link stores nothing and switches nothing", (run["settings"], run["scene"]))
+    # onExit ends the app: nothing after it runs.
+    case.check("after" not in run.dumps, "disagree ends the app", run.dumps.get("after"))
+
+
+# [SECTION] logo and loading screen
+
+
+def logo_and_loading_frames(case):
+    run = play([CONSENT, ("s_launch", "scene"), ("logo0", "find @logo.png"), ("load0", "find @loading.png"),
+                "frames 29", ("s29", "scene"), "frames 1", ("s30", "scene"), ("load30", "find @loading.png"),
+                ("tree30", "tree"), ("java30", "java"), ("sound30", "sound"),
+                "frames 5", ("sound35", "sound"), "frames 1", ("sound36", "sound"),
+                "frames 11", ("logo47", "find @logo.png"), "frames 1", ("logo48", "find @logo.png"),
+                "frames 47", ("home95", "find start"), ("java95", "java"), "frames 1", ("home96", "find start"),
+                ("java96", "java"), ("bar96", "find @mainbtn_set_on.png"), "frames 5",
+                ("load101", "find @loading.png"), "frames 1", ("load102", "find @loading.png"), ("tree102", "tree")])
+    if not case.ran(run):
+        return
+    case.check(run["s_launch"] == {"scene": 1} and run["s29"] == {"scene": 1} and run["s30"] == {"scene": 2},
+               "logo from launch, home asked for in frame 30", (run["s_launch"], run["s29"], run["s30"]))
+    logo = one(run["logo0"])
+    case.check(logo is not None and logo["shown"] and at(logo, 384, 512), "the logo centred", run["logo0"])
+    case.check(run["load0"] == [], "no loading screen before the logo", run["load0"])
+    loading = one(run["load30"])
+    case.check(loading is not None and loading["shown"] and at(loading, 384, 512), "the loading picture centred",
+               run["load30"])
+    effects = layer(run["tree30"], 4)["children"]
+    case.check(len(effects) == 1, "the loading view is the effect layer's only child", effects)
+    case.check(methods(run["java30"])[-1] == "hideBanner", "the switch hides the banner first",
+               methods(run["java30"]))
+    case.check(ops(run["sound30"])[-1] == ("stopAllEffects", ""), "the switch stops the effects",
+               ops(run["sound30"]))
+    preloads = [("preloadEffect", name) for name in
+                ("click_btn.mp3", "lingling.mp3", "shua.mp3", "tumo.mp3", "xiangji.mp3", "xingxing.mp3")]
+    case.check([o for o in ops(run["sound35"]) if o[0] == "preloadEffect"] == [],
+               "no preload before 0.1 s", ops(run["sound35"]))
+    case.check([o for o in ops(run["sound36"]) if o[0] == "preloadEffect"] == preloads,
+               "six preloads in order 0.1 s into the loading screen", ops(run["sound36"]))
+    case.check(len(run["logo47"]) == 1 and run["logo48"] == [], "the old view goes 0.3 s in",
+               (run["logo47"], run["logo48"]))
+    case.check(run["home95"] == [] and len(run["home96"]) >= 1, "the home view is built 1.1 s in",
+               (run["home95"], run["home96"]))
+    case.check("showBanner" not in methods(run["java95"]) and methods(run["java96"]).count("showBanner") == 1,
+               "home shows the banner as it is built", methods(run["java96"]))
+    case.check(one(run["bar96"]) is not None and not run["bar96"][0]["shown"], "the bar is hidden at home")
+    case.check(len(run["load101"]) == 1 and run["load102"] == [], "the loading screen goes 1.2 s in",
+               (run["load101"], run["load102"]))
+    case.check(layer(run["tree102"], 4)["children"] == [] or all(
+        c["name"] != "" or c["children"] == [] for c in layer(run["tree102"], 4)["children"]),
+        "nothing of the loading view stays", layer(run["tree102"], 4)["children"])
+
+
+def tall_window_pictures(case):
+    run = play([CONSENT, ("logo", "find @logo.png"), "frames 30", ("loading", "find @loading.png")],
+               ["--size", "1080x2340"])
+    if not case.ran(run):
+        return
+    # Both cover the window: 768 × 1024 at 2340 / 1024, centred.
+    for label in ("logo", "loading"):
+        node = one(run[label])
+        case.check(node is not None and near(node["w"], 1755, 0.01) and near(node["h"], 2340, 0.01)
+                   and at(node, 540, 1170, 0.01), label + " covers the tall window", run[label])
+
+
+def background_holds_the_clock(case):
+    run = play([CONSENT, "frames 10", "background", "wait 5", ("s_bg", "scene"), "foreground", "frames 19",
+                ("s29", "scene"), "frames 1", ("s30", "scene"), "wait 2", "background", "wait 1", "foreground",
+                ("sound", "sound"), ("java", "java")])
+    if not case.ran(run):
+        return
+    case.check(run["s_bg"] == {"scene": 1}, "nothing moves in the background", run["s_bg"])
+    case.check(run["s29"] == {"scene": 1} and run["s30"] == {"scene": 2},
+               "the logo's timer resumes where it was (frame 30 of engine time)", (run["s29"], run["s30"]))
+    case.check(not any(o[0] in ("pauseMusic", "resumeMusic") for o in ops(run["sound"])),
+               "no music pause or resume around the background", ops(run["sound"]))
+
+
+# [SECTION] back key
+
+
+def back_key(case):
+    for where, steps in (("consent panel", ["wait 0.6"]), ("home", [CONSENT] + HOME_UP)):
+        run = play(steps + ["key back", "key back", ("exit", "find tuichu_view"), ("tree", "tree"), "wait 1",
+                            "key back", ("later", "find tuichu_view")])
+        if not case.ran(run):
+            continue
+        names = [child["name"] for child in run["tree"]["children"]]
+        case.check(len(run["exit"]) == 1 and names[-1] == "tuichu_view" and names[5:7] == ["banner_bg", "__ads"],
+                   where + ": one exit panel, on the root scene above the strip", names)
+        case.check(len(run["later"]) == 1, where + ": a third press while it is up adds none", run["later"])
+
+
+# [SECTION] scene switches
+
+
+def switch_from_home_to_map(case):
+    session = Session(settings=[CONSENT])
+    try:
+        session.send(HOME_UP[0])
+        session.send("wait 1")
+        case.check(len(session.send("find @xingxing.png")) > 0, "stars fall at home")
+        session.send("wait 3.2")
+        # Changed behind the game's back: the switch itself reads the store again.
+        session.send("setting coin int 5")
+        session.send("tap start")
+        taken = session.frames_until(lambda s: s["scene"] == 3, "scene", 120)
+        if not case.check(taken is not None, "the start button switches to the map"):
+            return
+        case.check(session.send("find @xingxing.png") == [], "the switch clears the stars")
+        effects = layer(session.send("tree"), 4)["children"]
+        case.check(len(effects) == 1 and one(session.send("find @loading.png")) is not None,
+                   "the loading view is all the effect layer holds", effects)
+        java = session.send("java")
+        case.check(methods(java)[-1] == "hideBanner", "the banner is hidden at the switch", methods(java)[-3:])
+        data = session.send("data")
+        case.check(data["BannerVisible"] is False and data["CoinNum"] == 5, "banner flag down, progress re-read",
+                   (data["BannerVisible"], data["CoinNum"]))
+        case.check(ops(session.send("sound"))[-1] == ("stopAllEffects", ""), "the effects are stopped")
+        switch_t = java[-1]["t"]
+        session.send("frames 65")
+        case.check(session.send("find ditu") == [] and session.send("find start") == [],
+                   "neither view in the frame before the build")
+        session.send("frames 1")
+        case.check(len(session.send("find ditu")) == 1, "the map is built 1.1 s after the switch")
+        java = session.send("java")
+        shows = [c for c in java if c["method"] == "showBanner" and c["t"] > switch_t]
+        case.check(len(shows) == 1 and near(shows[0]["t"] - switch_t, 1.1, 1e-4), "the banner asked for with it",
+                   shows)
+        case.check(one(session.send("find @mainbtn_set_on.png"))["shown"], "the bar shows on the map")
+        session.send("wait 1")
+        case.check(session.send("find @xingxing.png") == [], "no stars away from home")
+        music = [c["file"] for c in session.send("sound") if c["op"] == "playMusic"]
+        case.check(music == ["sound/bg.mp3"], "the music started once, at home", music)
+    finally:
+        case.check(session.close() == 0, "exit status")
+
+
+# Where each step of the map leads, and how the entry treats the bar and the ads:
+# (tap, scene, interstitial asked for, next button shown).
+ENTRIES = (("step#1", 6, True, False), ("step#2", 7, True, True), ("step#3", 8, None, True),
+           ("step#4", 9, False, False), ("step#5", 5, True, False), ("step#6", 11, False, False),
+           ("jiangbei", 12, False, False))
+
+
+def scene_entries(case):
+    def entry(row):
+        target, scene, interstitial, next_shown = row
+        run = play([CONSENT] + HOME_UP + TO_MAP + [("java0", "java"), "tap " + target, STEP_TO_SCENE,
+                                                    ("scene", "scene"), ("java", "java"),
+                                                    ("bar", "find @mainbtn_set_on.png"),
+                                                    ("next", "find @mainbtn_next.png"),
+                                                    ("map", "find @mainbtn_map.png")])
+        return row, run
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        results = list(pool.map(entry, ENTRIES))
+    for (target, scene, interstitial, next_shown), run in results:
+        what = "%s -> scene %d" % (target, scene)
+        if not case.check(run.status == 0, what + ": exit status", run.err[-600:]):
+            continue
+        case.check(run["scene"] == {"scene": scene}, what + ": scene", run["scene"])
+        new = run["java"][len(run["java0"]):]
+        calls = methods(new)
+        case.check(calls[:1] == ["hideBanner"] and "showBanner" in calls, what + ": banner hidden, then shown",
+                   calls)
+        if calls[:1] == ["hideBanner"] and "showBanner" in calls:
+            built = new[calls.index("showBanner")]["t"]
+            case.check(near(built - new[0]["t"], 1.1, 1e-4), what + ": the view built 1.1 s after the switch",
+                       (new[0]["t"], built))
+        if interstitial is not None:
+            asked = "showInterstitial" in calls
+            case.check(asked == interstitial, what + ": interstitial " + str(interstitial), calls)
+            if asked:
+                case.check(calls.index("showInterstitial") > calls.index("showBanner"),
+                           what + ": the interstitial after the banner", calls)
+        case.check(one(run["bar"]) is not None and run["bar"][0]["shown"], what + ": the bar shows", run["bar"])
+        case.check(one(run["next"]) is not None and run["next"][0]["visible"] == next_shown,
+                   what + ": next button shown " + str(next_shown), run["next"])
+        case.check(one(run["map"]) is not None and run["map"][0]["shown"], what + ": map button shown", run["map"])
+
+
+# [SECTION] button bar
+
+
+BAR_PICTURES = ("home", "collect", "music_on", "music_off", "save", "common", "map", "set_on", "set_off")
+# Folded and unfolded rest places in steps f from the gear's centre: (dx, dy, shown).
+FOLDED = {"home": (0, 0, False), "collect": (1, 0, True), "music_on": (0, 0, False), "music_off": (0, 0, False),
+          "save": (0, 0, False), "common": (0, 0, False), "map": (0, -1, True), "set_on": (0, 0, True),
+          "set_off": (0, 0, False)}
+UNFOLDED = {"home": (1, 0, True), "collect": (2, 0, True), "music_on": (0, -1, True), "music_off": (0, -1, False),
+            "save": (0, -2, True), "common": (0, -3, True), "map": (0, -4, True), "set_on": (0, 0, False),
+            "set_off": (0, 0, True)}
+
+
+def bar_dumps(prefix):
+    steps = [(prefix + name, "find @mainbtn_%s.png" % name) for name in BAR_PICTURES + ("next",)]
+    return steps + [(prefix + "tree", "tree")]
+
+
+def more_games(tree):
+    # The bar's children: the gear's menu, the next button's menu, the more-games view.
+    return layer(tree, 2)["children"][2]
+
+
+def bar_geometry(case):
+    # (window, Java side's banner height, cut-out, scene to look at): the strip is the
+    # banner + 15 + the cut-out; s the small scale; the gear and next pictures 80 wide.
+    rows = (((768, 1024), 0, 0, "step#1"), ((1080, 2340), 50, 40, "step#1"), ((1080, 2340), 50, 40, None))
+    for (w, h), banner, cut, target in rows:
+        what = "%dx%d banner %d cut-out %d %s" % (w, h, banner, cut, target or "map")
+        scale = min(w / 768, h / 1024)
+        f = 90 * scale
+        ox, oy = 50 * scale, h - (banner + 15 + cut) - 50 * scale
+        steps = [CONSENT] + HOME_UP + TO_MAP + ((["tap " + target, STEP_TO_SCENE]) if target else [])
+        steps += ["wait 0.5"] + bar_dumps("f_") + ["tap @mainbtn_set_on.png", "wait 0.5"] + bar_dumps("u_")
+        # Folded again by a tap outside the buttons as soon as the closing gear shows,
+        # while the buttons still swing back upright.
+        steps += ["tap @mainbtn_set_off.png", "wait 0.5", "tap @mainbtn_set_on.png", "wait 0.3",
+                  "tap %g %g" % (w / 2, h / 2), "wait 0.5"] + bar_dumps("r_")
+        run = play(steps, ["--size", "%dx%d" % (w, h), "--banner-height", str(banner), "--safe-top", str(cut)])
+        if not case.check(run.status == 0, what + ": exit status", run.err[-600:]):
+            continue
+        on_map = target is None
+        for prefix, rest, label in (("f_", FOLDED, "folded"), ("u_", UNFOLDED, "unfolded"),
+                                    ("r_", FOLDED, "folded mid-unfold")):
+            for name, (dx, dy, shown) in rest.items():
+                node = one(run[prefix + name])
+                if on_map and name == "map":
+                    shown = False
+                ok = node is not None and node["visible"] == shown and near(node["rotation"], 0) and (
+                    not shown or at(node, ox + dx * f, oy + dy * f))
+                case.check(ok, "%s: %s %s at (%g, %g) shown %s" % (what, label, name, dx, dy, shown), node)
+            steps_down = (6 if label == "unfolded" else 3) - (1 if on_map else 0)
+            games = more_games(run[prefix + "tree"])
+            case.check(at(games, ox, oy - (steps_down * f + 20)), "%s: %s more-games button %g steps down" %
+                       (what, label, steps_down), (games["x"], games["y"]))
+            nxt = one(run[prefix + "next"])
+            case.check(at(nxt, w - 50 * scale, oy), what + ": next button in the top-right corner", nxt)
+
+
+def next_button_pulse(case):
+    for (w, h) in ((768, 1024), (1080, 2340)):
+        scale = min(w / 768, h / 1024)
+        run = play([CONSENT, "frames 45", ("f45", "find @mainbtn_next.png"), "frames 45",
+                    ("f90", "find @mainbtn_next.png"), "frames 90", ("f180", "find @mainbtn_next.png"),
+                    "frames 90", ("f270", "find @mainbtn_next.png")], ["--size", "%dx%d" % (w, h)])
+        if not case.ran(run):
+            continue
+        # From s to 0.8 s in 1.5 s, then to 1.2 s in 1.5 s, for ever.
+        for label, factor in (("f45", 0.9), ("f90", 0.8), ("f180", 1.2), ("f270", 0.8)):
+            node = one(run[label])
+            case.check(node is not None and near(node["scaleX"], factor * scale, 1e-4)
+                       and near(node["scaleY"], factor * scale, 1e-4),
+                       "%dx%d: scale %g s after frame %s" % (w, h, factor, label[1:]), node)
+
+
+def new_ops(before, after):
+    return [(c["op"], c["file"]) for c in after[len(before):]]
+
+
+def sound_switch(case):
+    click = ("playEffect", "click_btn.mp3")
+    run = play([CONSENT] + HOME_UP + TO_MAP + [
+        "tap @mainbtn_set_on.png", "wait 0.5", ("s0", "sound"), "tap @mainbtn_music_on.png", ("s1", "sound"),
+        ("on", "find @mainbtn_music_on.png"), ("off", "find @mainbtn_music_off.png"),
+        "java rewardVideoClose", ("s2", "sound"),
+        # Unfolded, the bar takes a tap on a step and only folds.
+        "tap step#1", "wait 1", ("s3", "sound"), ("still", "scene"),
+        "tap @mainbtn_set_on.png", "wait 0.5", ("s4", "sound"), "tap @mainbtn_music_off.png", ("s5", "sound"),
+        ("on2", "find @mainbtn_music_on.png"), "java rewardVideoCloseComplete", ("s6", "sound"),
+        "tap @mainbtn_set_off.png", ("s7", "sound"), "wait 0.5", "tap step#1", STEP_TO_SCENE, ("scene", "scene"),
+        ("s8", "sound")])
+    if not case.ran(run):
+        return
+    expected = (("s0", "s1", [click, ("stopAllEffects", ""), ("pauseMusic", "")],
+                 "off: the click, then every effect stopped and the music paused"),
+                ("s1", "s2", [], "off: a video's close resumes nothing"),
+                ("s2", "s3", [], "off: the tap that folds is silent"),
+                ("s3", "s4", [], "off: the gear's click is not played"),
+                ("s4", "s5", [("resumeMusic", "")], "on: the music resumes, the click was not played"),
+                ("s5", "s6", [("resumeMusic", "")], "on: a video's close resumes the music"),
+                ("s6", "s7", [click], "on: clicks again"))
+    for before, after, ops_expected, what in expected:
+        got = new_ops(run[before], run[after])
+        case.check(got == ops_expected, "sound " + what, got)
+    case.check(not one(run["on"])["visible"] and one(run["off"])["visible"], "the off button stands in")
+    case.check(one(run["on2"])["visible"], "the on button is back")
+    case.check(run["still"] == {"scene": 3}, "the folding tap does not reach the map", run["still"])
+    case.check(run["scene"] == {"scene": 6} and click in new_ops(run["s7"], run["s8"]),
+               "the step answers with its click", (run["scene"], new_ops(run["s7"], run["s8"])))
+    case.check(not any(o[0] == "playMusic" for o in new_ops(run["s0"], run["s8"])), "no music restarted")
+
+
+def next_button_celebration(case):
+    # Dress-up shows the next button from the start; its press ends on the map 2.5 s
+    # (150 frames) after the touch's end.
+    w, h = 768, 1024
+    run = play([CONSENT] + HOME_UP + TO_MAP + ["tap step#3", STEP_TO_SCENE, ("s0", "sound"),
+                                               "down @mainbtn_next.png", "up @mainbtn_next.png",
+                                               ("next", "find @mainbtn_next.png"), ("s1", "sound"),
+                                               ("tree0", "tree"), ("qiu1", "find @common/qiu1.png"),
+                                               ("qiu4", "find @common/qiu4.png"), "frames 30", ("tree30", "tree"),
+                                               "tap @mainbtn_set_on.png", "wait 0.5",
+                                               ("gear", "find @mainbtn_set_off.png"), "frames 87",
+                                               ("s149", "scene"), "frames 1", ("s150", "scene")])
+    if not case.ran(run):
+        return
+    case.check(not one(run["next"])["visible"], "the next button hides at the press", run["next"])
+    got = new_ops(run["s0"], run["s1"])
+    case.check(got[:1] == [("playEffect", "click_btn.mp3")] and got[1:] == [("playEffect", "hecai.mp3")] * 2,
+               "the click, then the panel's cheer and the bar's", got)
+
+    def balloons(tree):
+        # The main layer holds the scene view, then the panel.
+        panel = layer(tree, 1)["children"][1:]
+        return panel[0]["children"] if len(panel) == 1 else None
+
+    start, later = balloons(run["tree0"]), balloons(run["tree30"])
+    if case.check(start is not None and len(start) == 8, "the step panel with eight balloons on the main layer",
+                  start):
+        for i, balloon in enumerate(start):
+            k = i % 4 + 1
+            case.check(near(balloon["x"], w / 5 * k, 1e-3) and near(balloon["y"] + balloon["h"] / 2, 0)
+                       and near(balloon["scaleX"], 2), "balloon %d just below the bottom at %d/5, twice the scale"
+                       % (i, k), balloon)
+        for label, k in (("qiu1", 1), ("qiu4", 4)):
+            case.check(len(run[label]) == 2 and all(near(b["x"], w / 5 * k, 1e-3) for b in run[label]),
+                       "two balloons of picture %d in column %d" % (k, k), run[label])
+        if case.check(later is not None and len(later) == 8, "all eight still rising after 0.5 s", later):
+            case.check(all(later[i]["y"] > start[i]["y"] for i in range(4)), "balloons 0-3 rise at once",
+                       [b["y"] for b in later])
+            case.check(all(near(later[i]["y"], start[i]["y"]) for i in range(4, 8)), "balloons 4-7 wait 0.8 s",
+                       [b["y"] for b in later])
+    case.check(one(run["gear"]) is not None and not one(run["gear"])["visible"],
+               "the panel takes the tap meant for the gear", run["gear"])
+    case.check(run["s149"] == {"scene": 8} and run["s150"] == {"scene": 3}, "the map 150 frames after the press",
+               (run["s149"], run["s150"]))
+
+
+def bar_buttons(case):
+    # On the skin-care scene, unfolded: (button, what it must do).
+    click = ("playEffect", "click_btn.mp3")
+    rows = ("home", "map", "save", "common", "collect")
+    for name in rows:
+        run = play([CONSENT] + HOME_UP + TO_MAP + [
+            "tap step#1", STEP_TO_SCENE, "tap @mainbtn_set_on.png", "wait 0.5", ("java0", "java"), ("s0", "sound"),
+            ("tree0", "tree"), ("d0", "data"), "down @mainbtn_%s.png" % name, "up @mainbtn_%s.png" % name,
+            ("scene", "scene"), ("java1", "java"), ("s1", "sound"), ("tree1", "tree"), ("d1", "data"),
+            "frames 12", ("b12", "find @mainbtn_%s.png" % name), "frames 12", ("b24", "find @mainbtn_%s.png" % name),
+            "wait 2", ("later", "scene"), ("gear", "find @mainbtn_set_on.png")])
+        if not case.check(run.status == 0, name + ": exit status", run.err[-600:]):
+            continue
+        java = methods(run["java1"][len(run["java0"]):])
+        got = new_ops(run["s0"], run["s1"])
+        ui0, ui1 = len(layer(run["tree0"], 3)["children"]), len(layer(run["tree1"], 3)["children"])
+        if name in ("home", "map"):
+            scene = 2 if name == "home" else 3
+            case.check(run["scene"] == {"scene": scene} and run["later"] == {"scene": scene},
+                       name + ": switches through the loading screen", (run["scene"], run["later"]))
+            # The click after the switch, which stops every effect.
+            case.check(got == [("stopAllEffects", ""), click], name + ": effects stopped, then the click", got)
+            case.check(java[:1] == ["hideBanner"], name + ": the banner goes at the switch", java)
+            gear = one(run["gear"])
+            case.check(gear is not None and gear["shown"] == (name == "map") and gear["visible"],
+                       name + ": the bar " + ("shows" if name == "map" else "is hidden"), run["gear"])
+            continue
+        case.check(run["scene"] == {"scene": 6} and run["later"] == {"scene": 6}, name + ": no switch",
+                   (run["scene"], run["later"]))
+        if name == "collect":
+            case.check(got == [click, ("playEffect", "hecai.mp3")], name + ": the click, then the cheer", got)
+            bar = layer(run["tree1"], 2)["children"]
+            case.check(len(bar) == len(layer(run["tree0"], 2)["children"]) + 8, name + ": eight balloons on the bar",
+                       len(bar))
+            case.check(ui1 == ui0 + 1, name + ": the album on the pop-up layer", (ui0, ui1))
+            continue
+        case.check(got == [click], name + ": the click", got)
+        if name == "save":
+            case.check(ui1 == ui0 + 1, name + ": the photo panel on the pop-up layer", (ui0, ui1))
+            case.check(java == ["hideBanner"] and run["d0"]["BannerVisible"] and not run["d1"]["BannerVisible"],
+                       name + ": the banner hidden while it is up", java)
+        else:
+            case.check(java == ["showCommon"] and ui1 == ui0, name + ": showCommon and nothing else", (java, ui1))
+        # The pulse: to 1.2 times in 0.2 s, back in 0.2 s.
+        for label, factor in (("b12", 1.2), ("b24", 1.0)):
+            node = one(run[label])
+            case.check(node is not None and near(node["scaleX"], factor, 1e-4),
+                       "%s: scale %g after %s frames" % (name, factor, label[1:]), run[label])
+
+
+def main():
+    global PLAYER, ASSETS
+    PLAYER, ASSETS = sys.argv[1], os.path.abspath(sys.argv[2])
+    cases = [launch_without_consent, consent_pop_in_boundary, consent_agreed, consent_refused_and_link,
+             logo_and_loading_frames, tall_window_pictures, background_holds_the_clock, back_key,
+             switch_from_home_to_map, scene_entries, bar_geometry, next_button_pulse, sound_switch,
+             next_button_celebration, bar_buttons]
+    only = set(sys.argv[3:])
+
+    def run_case(function):
+        case = Case(function.__name__)
+        try:
+            function(case)
+        except Exception as error:  # a dump missing or malformed fails its case
+            case.failures.append("%s: %r" % (case.name, error))
+        return case
+
+    chosen = [c for c in cases if not only or c.__name__ in only]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
+        results = list(pool.map(run_case, chosen))
+    failures = [f for case in results for f in case.failures]
+    for failure in failures:
+        print("FAIL", failure)
+    print("%d case(s), %d failure(s)" % (len(results), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

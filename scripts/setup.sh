@@ -10,7 +10,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libpixman-1-dev
   libfreetype-dev fonts-dejavu-core
   rapidjson-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libmp3lame-dev libmpg123-dev
   openjdk-17-jdk-headless
   python3 xvfb xauth
 )

@@ -27,7 +27,7 @@ file(GLOB_RECURSE LARK_ASSET_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_D
 file(GLOB_RECURSE LARK_PICTURE_DESCRIPTIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.json)
 set(LARK_COPIED_ASSETS)
 foreach(relative ${LARK_ASSET_SOURCES})
-  if(relative MATCHES "^pictures/.*\\.json$")
+  if(relative MATCHES "^(pictures|sounds)/.*\\.json$")
     continue()
   endif()
   add_custom_command(

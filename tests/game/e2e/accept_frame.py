@@ -322,6 +322,33 @@ def background_holds_the_clock(case):
                "no music pause or resume around the background", ops(run["sound"]))
 
 
+def layouts_fit_the_window(case):
+    # The consent layout is designed for 680 × 1024, fitted and centred; its dialog is
+    # put at the window's centre. The map's play area (768 × 1024) is fitted and
+    # centred, its background covers the window from the bottom edge.
+    for w, h in ((768, 1024), (1080, 2340), (1536, 1024)):
+        what = "%dx%d" % (w, h)
+        s680 = min(w / 680, h / 1024)
+        s768, big = min(w / 768, h / 1024), max(w / 768, h / 1024)
+        run = play(["wait 0.6", ("panel", "find yinsi_view"), ("di", "find di")], ["--size", "%dx%d" % (w, h)])
+        mapped = play([CONSENT] + HOME_UP + TO_MAP + [("ditu", "find ditu"), ("bj", "find ditu_bj")],
+                      ["--size", "%dx%d" % (w, h)])
+        if not (case.ran(run) and case.ran(mapped)):
+            continue
+        expected = {"panel": (680 * s680, 1024 * s680, w / 2, h / 2, s680),
+                    "di": (560 * s680, 700 * s680, w / 2, h / 2, 1.0)}
+        for label, (ew, eh, ex, ey, scale) in expected.items():
+            node = one(run[label])
+            case.check(node is not None and near(node["w"], ew, 0.01) and near(node["h"], eh, 0.01)
+                       and at(node, ex, ey, 0.01) and near(node["scaleX"], scale, 1e-5),
+                       "%s: %s %gx%g at (%g, %g)" % (what, label, ew, eh, ex, ey), run[label])
+        ditu, bj = one(mapped["ditu"]), one(mapped["bj"])
+        case.check(ditu is not None and near(ditu["scaleX"], s768, 1e-5) and at(ditu, w / 2, h / 2, 0.01),
+                   what + ": the map fitted and centred", ditu)
+        case.check(bj is not None and near(bj["scaleX"], big, 1e-5) and near(bj["y"] - bj["h"] / 2, 0, 0.01)
+                   and near(bj["x"], w / 2, 0.01), what + ": its background covering from the bottom", bj)
+
+
 # [SECTION] back key
 
 
@@ -380,6 +407,122 @@ def switch_from_home_to_map(case):
         case.check(music == ["sound/bg.mp3"], "the music started once, at home", music)
     finally:
         case.check(session.close() == 0, "exit status")
+
+
+def second_switch_wins(case):
+    # From skin care: home, then the map 43 frames later, while the first loading
+    # screen still has 23 frames to go before it would build home.
+    session = Session(settings=[CONSENT])
+    try:
+        for command in HOME_UP + TO_MAP + ["tap step#1", STEP_TO_SCENE, "tap @mainbtn_set_on.png", "wait 0.5"]:
+            session.send(command)
+        java0 = len(session.send("java"))
+        session.send("down @mainbtn_home.png")
+        session.send("up @mainbtn_home.png")
+        case.check(session.scene() == 2, "the first switch")
+        # The fold shows the opening gear again 0.3 s later.
+        session.send("frames 19")
+        session.send("tap @mainbtn_set_on.png")
+        session.send("frames 20")
+        session.send("down @mainbtn_map.png")
+        session.send("up @mainbtn_map.png")
+        frames = 19 + 2 + 20
+        case.check(session.scene() == 3, "the second switch")
+        case.check(len(session.send("find @loading.png")) == 1 and len(layer(session.send("tree"), 4)["children"])
+                   == 1, "one loading screen: the first went with the effect layer")
+        session.send("frames %d" % (66 - frames))
+        case.check(session.send("find start") == [], "home is never built")
+        session.send("frames %d" % (frames - 1))
+        case.check(session.send("find ditu") == [], "the map not yet, one frame before its 1.1 s")
+        session.send("frames 1")
+        case.check(len(session.send("find ditu")) == 1, "the map 1.1 s after the second switch")
+        session.send("frames 6")
+        case.check(session.send("find @loading.png") == [] and session.scene() == 3, "and only the map")
+        calls = methods(session.send("java")[java0:])
+        case.check(calls == ["hideBanner", "hideBanner", "showBanner"], "one entry's banner", calls)
+        bar = one(session.send("find @mainbtn_set_on.png"))
+        case.check(bar is not None and bar["shown"], "the bar adapted to the map")
+    finally:
+        case.check(session.close() == 0, "exit status")
+
+
+def pop_ups_go_with_the_loading_screen(case):
+    # The photo panel stays on the pop-up layer, open, taking no touch of its own:
+    # the map button still answers, and the panel goes 0.3 s into the switch.
+    run = play([CONSENT] + HOME_UP + TO_MAP + [
+        "tap step#1", STEP_TO_SCENE, "tap @mainbtn_set_on.png", "wait 0.5", "tap @mainbtn_save.png", "wait 0.5",
+        # The save button leaves the menu open.
+        ("ui0", "tree"), "down @mainbtn_map.png", "up @mainbtn_map.png",
+        "frames 17", ("ui17", "tree"), "frames 1", ("ui18", "tree"), "wait 1", ("d", "data"),
+        ("strip", "find banner_bg")])
+    if not case.ran(run):
+        return
+    counts = [len(layer(run[label], 3)["children"]) for label in ("ui0", "ui17", "ui18")]
+    case.check(counts[0] >= 1 and counts[1] == counts[0] and counts[2] == 0,
+               "the pop-up layer is cleared 18 frames into the loading screen", counts)
+    case.check(run["d"]["BannerVisible"] is True, "the map asks for the banner again", run["d"]["BannerVisible"])
+
+
+def home_again(case):
+    run = play([CONSENT] + HOME_UP + TO_MAP + [
+        "tap @mainbtn_set_on.png", "wait 0.5", "tap @mainbtn_home.png", "wait 1.2", ("scene", "scene"),
+        "wait 1", ("stars", "find @xingxing.png"), ("bar", "find @mainbtn_set_on.png"), ("sound", "sound"),
+        ("data", "data"), ("java", "java")])
+    if not case.ran(run):
+        return
+    case.check(run["scene"] == {"scene": 2}, "home again", run["scene"])
+    case.check(len(run["stars"]) >= 50, "the stars fall again", len(run["stars"]))
+    case.check(one(run["bar"]) is not None and not run["bar"][0]["shown"], "the bar is hidden", run["bar"])
+    music = [c["file"] for c in run["sound"] if c["op"] == "playMusic"]
+    case.check(music == ["sound/bg.mp3"], "the music is started by the first visit only", music)
+    case.check(run["data"]["FirstHome"] is True, "the first visit is remembered for the run")
+    case.check(methods(run["java"]).count("showBanner") == 3, "home, map, home: a banner each",
+               methods(run["java"]).count("showBanner"))
+
+
+def effects_cleared_by_switch(case):
+    # The map's tap sparkles on the effect layer, at the step, at the small scale;
+    # the switch 0.7 s after the touch's end takes them away.
+    w, h = 1080, 2340
+    scale = min(w / 768, h / 1024)
+    run = play([CONSENT] + HOME_UP + TO_MAP + [
+        ("step", "find step#2"), "down step#2", "up step#2", "frames 1", ("tree1", "tree"), "frames 40",
+        ("tree41", "tree"), ("s41", "scene"), "frames 1", ("tree42", "tree"), ("s42", "scene")],
+        ["--size", "%dx%d" % (w, h)])
+    if not case.ran(run):
+        return
+    step = one(run["step"])
+    for label in ("tree1", "tree41"):
+        effects = layer(run[label], 4)["children"]
+        sparkles = effects[0] if len(effects) == 1 else None
+        case.check(sparkles is not None and at(sparkles, step["x"], step["y"], 0.01)
+                   and near(sparkles["scaleX"], scale, 1e-5), label + ": one burst at the step, small scale",
+                   effects)
+    case.check(run["s41"] == {"scene": 3} and run["s42"] == {"scene": 7}, "the switch 42 frames after the touch",
+               (run["s41"], run["s42"]))
+    effects = layer(run["tree42"], 4)["children"]
+    case.check(len(effects) == 1 and effects[0]["children"] and effects[0]["children"][0]["w"] > 1000,
+               "the switch leaves the loading view alone on the effect layer", effects)
+
+
+def fresh_state_and_store(case):
+    defaults = {"BannerSuccess": False, "ISAPPQUEST": False, "BannerClose": False, "FirstHome": False,
+                "CoinNum": 0, "MapRoleX": 0, "MapRoleY": 0, "Map": 0, "SaveFace": None, "BoyType": 1,
+                "MeiMao1": 1, "JieMao1": 1, "YanYing": 1, "YanXian": 1, "TongKong": 1, "SaiHong": 1, "KouHong": 1,
+                "TouFa": 2, "TouShi": 0, "YiFu": 1, "Shoe": 1, "TouSha": 0, "XiangLian": 0, "ErHuan": 0,
+                "ShouChi": 0, "ShangYi": 0, "XiaYi": 0, "DanGao": 1, "NaiYou": 0, "DanGaoZhuangShi": 0, "Hua": 0,
+                "BannerVisible": False, "RewardVideoStepNum": 0, "OpenLock": None, "RewardVideoSuccess": False}
+    run = play([("data", "data")] + ["wait 0.6", "tap agree", "wait 3"] + [("settings", "settings")])
+    if case.ran(run):
+        case.check(run["data"] == defaults, "a fresh install's state store, field by field",
+                   {k: v for k, v in run["data"].items() if defaults.get(k, "?") != v})
+        case.check(run["settings"] == {"yinsi_agree": True}, "reading writes nothing back", run["settings"])
+    stored = play([CONSENT, "setting coin int -3", "setting map int 4", "setting map_role_x float 2.5",
+                   "setting map_role_y float -1.25", "setting rewardVideoStepNum int 9", ("data", "data")])
+    if case.ran(stored):
+        got = {k: stored["data"][k] for k in ("CoinNum", "Map", "MapRoleX", "MapRoleY", "RewardVideoStepNum")}
+        case.check(got == {"CoinNum": -3, "Map": 4, "MapRoleX": 2.5, "MapRoleY": -1.25, "RewardVideoStepNum": 9},
+                   "stored progress read before the first screen", got)
 
 
 # Where each step of the map leads, and how the entry treats the bar and the ads:
@@ -634,13 +777,86 @@ def bar_buttons(case):
                        "%s: scale %g after %s frames" % (name, factor, label[1:]), run[label])
 
 
+# [SECTION] advertisements
+
+
+def interstitial_throttle(case):
+    # Skin care asks for one; make-up entered 1799 frames later may not, 1800 later
+    # must. A step tap ends in its scene's entry 1 + 42 + 66 frames after the touch:
+    # the touch's frame, the map's 0.7 s pop, the 1.1 s loading screen.
+    for aim, expected in ((1799, 1), (1800, 2)):
+        session = Session(settings=[CONSENT])
+        try:
+            for command in HOME_UP + TO_MAP + ["tap step#1"]:
+                session.send(command)
+            if not case.check(session.frames_until(lambda j: "showInterstitial" in methods(j), "java", 300)
+                              is not None, "skin care asks for an interstitial"):
+                continue
+            frames = 0
+            for command, n in (("tap @mainbtn_set_on.png", 2), ("wait 0.5", 30), ("tap @mainbtn_map.png", 2),
+                               ("wait 2", 120), ("frames %d" % (aim - 109 - 154), aim - 109 - 154)):
+                session.send(command)
+                frames += n
+            shows = methods(session.send("java")).count("showBanner")
+            session.send("tap step#2")
+            taken = session.frames_until(lambda j: methods(j).count("showBanner") == shows + 1, "java", 300)
+            java = session.send("java")
+            case.check(taken is not None and frames + 2 + taken == aim, "make-up entered %d frames on" % aim,
+                       None if taken is None else frames + 2 + taken)
+            case.check(methods(java).count("showInterstitial") == expected and session.scene() == 7,
+                       "%d frames on: %d interstitial(s) in all" % (aim, expected), methods(java)[-4:])
+        finally:
+            case.check(session.close() == 0, "exit status")
+
+
+def banner_through_switches(case):
+    flags = ("BannerVisible", "BannerSuccess", "BannerClose")
+    # Each row: what the Java side or the player does, then what must hold:
+    # (label, steps, (visible, loaded, paused), strip shown, new showBanner calls).
+    rows = (("loaded on the logo", ["frames 5", "java bannerSuccess"], (False, True, False), False, 0),
+            ("home built", ["frames 91"], (True, True, False), True, 1),
+            ("home to the map", ["wait 4.2", "tap start", "wait 1.5"], (True, True, False), True, 1),
+            ("closed by the player", ["java bannerClose"], (False, False, True), False, 0),
+            ("skin care within the pause", ["tap step#1", STEP_TO_SCENE], (False, False, True), False, 0),
+            ("a late load while paused", ["java bannerSuccess"], (False, True, True), False, 0),
+            # 7200 frames after the close, less the 122 of skin care's entry.
+            ("still paused one frame before 120 s", ["frames 7077"], (False, True, True), False, 0),
+            ("the pause over", ["frames 1"], (False, True, False), False, 0),
+            ("the map after the pause", ["tap @mainbtn_set_on.png", "wait 0.5", "tap @mainbtn_map.png", "wait 1.3"],
+             (True, True, False), True, 1),
+            ("closed again", ["java bannerClose"], (False, False, True), False, 0),
+            ("reward video ready", ["java rewardVideoSuccess"], (False, False, True), False, 0))
+    steps = [CONSENT]
+    for label, commands, _, _, _ in rows:
+        steps += commands + [(label + " data", "data"), (label + " strip", "find banner_bg"),
+                             (label + " ads", "find __ads"), (label + " java", "java")]
+    run = play(steps)
+    if not case.ran(run):
+        return
+    shows = 0
+    for label, _, expected, strip, new_shows in rows:
+        data = run[label + " data"]
+        case.check(tuple(data[name] for name in flags) == expected, label + ": banner flags " + str(expected),
+                   {name: data[name] for name in flags})
+        shown = [one(run[label + " strip"]), one(run[label + " ads"])]
+        case.check(all(node is not None and node["visible"] == strip for node in shown),
+                   label + ": strip and marker shown " + str(strip), shown)
+        count = methods(run[label + " java"]).count("showBanner")
+        case.check(count - shows == new_shows, label + ": %d showBanner call(s)" % new_shows, count - shows)
+        shows = count
+    case.check(run["reward video ready data"]["RewardVideoSuccess"] is True, "the reward video's ready flag")
+
+
 def main():
     global PLAYER, ASSETS
     PLAYER, ASSETS = sys.argv[1], os.path.abspath(sys.argv[2])
     cases = [launch_without_consent, consent_pop_in_boundary, consent_agreed, consent_refused_and_link,
-             logo_and_loading_frames, tall_window_pictures, background_holds_the_clock, back_key,
-             switch_from_home_to_map, scene_entries, bar_geometry, next_button_pulse, sound_switch,
-             next_button_celebration, bar_buttons]
+             logo_and_loading_frames, tall_window_pictures, layouts_fit_the_window,
+             background_holds_the_clock, back_key,
+             switch_from_home_to_map, home_again, effects_cleared_by_switch, fresh_state_and_store,
+             second_switch_wins, pop_ups_go_with_the_loading_screen, scene_entries, bar_geometry, next_button_pulse, sound_switch,
+             next_button_celebration, bar_buttons, interstitial_throttle,
+             banner_through_switches]
     only = set(sys.argv[3:])
 
     def run_case(function):

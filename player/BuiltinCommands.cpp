@@ -24,15 +24,6 @@ EventDispatcher& dispatcher(Driver& driver)
     return *driver.director().getEventDispatcher();
 }
 
-// `move`, `up` and `cancel` of a finger that is not on the screen would reach no one;
-// a script that sends them has lost track of its touches.
-void requireTouchDown(Driver& driver, int id)
-{
-    if (!dispatcher(driver).isTouchDown(id)) {
-        throw CommandFailed("touch " + std::to_string(id) + " is not down");
-    }
-}
-
 Vec2 lerp(Vec2 a, Vec2 b, float t)
 {
     return a + (b - a) * t;
@@ -58,6 +49,9 @@ void registerTime(Driver& driver)
 
 // ---- [SECTION] touches and keys -----------------------------------------------------
 
+// Every touch event goes to the engine's dispatch as it stands: a `move`, `up` or
+// `cancel` of a finger that is not down reaches no one there, as on a device, and a
+// script may send one on purpose to see that nothing happens.
 void registerTouches(Driver& driver)
 {
     driver.registerCommand("down", "down P [ID]", [](ArgReader& args) -> CommandAction {
@@ -68,27 +62,16 @@ void registerTouches(Driver& driver)
     driver.registerCommand("move", "move P [ID]", [](ArgReader& args) -> CommandAction {
         PointArg point = args.point("P");
         int id = args.touchId();
-        return [point, id](Driver& d) {
-            Vec2 at = d.resolvePoint(point);
-            requireTouchDown(d, id);
-            dispatcher(d).handleTouchMove(id, at);
-        };
+        return [point, id](Driver& d) { dispatcher(d).handleTouchMove(id, d.resolvePoint(point)); };
     });
     driver.registerCommand("up", "up P [ID]", [](ArgReader& args) -> CommandAction {
         PointArg point = args.point("P");
         int id = args.touchId();
-        return [point, id](Driver& d) {
-            Vec2 at = d.resolvePoint(point);
-            requireTouchDown(d, id);
-            dispatcher(d).handleTouchUp(id, at);
-        };
+        return [point, id](Driver& d) { dispatcher(d).handleTouchUp(id, d.resolvePoint(point)); };
     });
     driver.registerCommand("cancel", "cancel [ID]", [](ArgReader& args) -> CommandAction {
         int id = args.touchId();
-        return [id](Driver& d) {
-            requireTouchDown(d, id);
-            dispatcher(d).handleTouchCancel(id);
-        };
+        return [id](Driver& d) { dispatcher(d).handleTouchCancel(id); };
     });
     driver.registerCommand("tap", "tap P", [](ArgReader& args) -> CommandAction {
         PointArg point = args.point("P");
@@ -112,16 +95,9 @@ void registerTouches(Driver& driver)
             dispatcher(d).handleTouchDown(0, start);
             d.advanceFrames(1);
             for (long long i = 1; i <= moves; ++i) {
-                // A handler may have cancelled the touch (a panel that takes the screen).
-                if (!dispatcher(d).isTouchDown(0)) {
-                    throw CommandFailed("touch 0 was cancelled during the drag");
-                }
                 Vec2 at = i == moves ? end : lerp(start, end, static_cast<float>(i) / static_cast<float>(moves));
                 dispatcher(d).handleTouchMove(0, at);
                 d.advanceFrames(1);
-            }
-            if (!dispatcher(d).isTouchDown(0)) {
-                throw CommandFailed("touch 0 was cancelled during the drag");
             }
             dispatcher(d).handleTouchUp(0, end);
             d.advanceFrames(1);

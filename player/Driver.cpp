@@ -116,7 +116,9 @@ void Driver::runLine(const ScriptLine& line)
         action = command.parser(args);
         args.expectEnd();
     } catch (const UsageError& error) {
-        throw UsageError(std::string(error.what()) + " (usage: " + command.usage + ")");
+        // Only a command word nobody knows is a usage error (status 2); a known command
+        // whose arguments do not read cannot act (status 1). Either way nothing ran.
+        throw CommandFailed(std::string(error.what()) + " (usage: " + command.usage + ")");
     }
     if (command.phase == CommandPhase::AfterLaunch) {
         launch();

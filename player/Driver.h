@@ -68,7 +68,8 @@ public:
     // status; the reason for a non-zero one is on standard error.
     int run(std::istream& script);
     // Runs one line as run() would; for tests and interactive callers. Throws
-    // UsageError / CommandFailed.
+    // UsageError for an unknown command word, CommandFailed for arguments that do not
+    // read (nothing has run then, not even the launch) and for a command that cannot act.
     void runLine(const ScriptLine& line);
 
     // ---- for commands ----------------------------------------------------------------

@@ -55,8 +55,9 @@ void registerScreenshotCommand(Driver& driver, std::string folder, FrameCapture 
         if (inFolder) {
             path = fs::path(folder) / path;
         }
-        return [path, inFolder, capture](Driver&) {
-            if (inFolder) {
+        return [path, capture](Driver&) {
+            // A folder named in FILE that is not there yet is made, as the demo's is.
+            if (path.has_parent_path()) {
                 std::error_code error;
                 fs::create_directories(path.parent_path(), error);
                 if (error) {

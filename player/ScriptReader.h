@@ -1,6 +1,6 @@
 // Driver script text: splitting a line into words, and reading a command's
 // arguments as typed values (numbers, touch ids, points, selectors). A malformed
-// argument throws UsageError; the driver turns it into exit status 2 with the line.
+// argument throws UsageError; the driver reports it with the line and stops.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,14 @@
 
 namespace lark::player {
 
-// The script line does not read as its command wants (exit status 2).
+// The script line does not read as its command wants. The driver stops with status 2
+// for a command word it does not know and with status 1 for arguments that do not read.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The command read well but cannot act (exit status 1).
+// The command cannot act (exit status 1).
 class CommandFailed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

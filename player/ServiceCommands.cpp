@@ -83,7 +83,10 @@ void registerServiceCommands(Driver& driver)
     });
 
     driver.addBeforeLaunchHook([services, &driver] {
-        services->store();
+        SettingsStore& store = services->store();
+        if (const std::string& url = driver.options().serviceUrl; !url.empty()) {
+            store.setStringForKey(kServiceSettingKey, url);
+        }
         installAudio(driver);
     });
 }

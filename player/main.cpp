@@ -106,6 +106,10 @@ int main(int argc, char** argv)
                          "demo-screenshots";
         shotFolder = shots.string();
         logf("demo: screenshots of each screen go to %s", shots.c_str());
+        // The walk starts at a first launch every time: it plays on a store that lasts
+        // only this run, so a consent or progress stored in the data folder (by an
+        // earlier walk or by a person) can neither change its path nor be changed by it.
+        options.dataDir.clear();
     }
 
     Output output(stdout);

@@ -13,6 +13,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "player/BuiltinCommands.h"
 #include "player/Driver.h"
 
@@ -119,26 +121,27 @@ TEST_F(DriverTest, AScriptOfBeforeLaunchLinesStillLaunchesAtItsEnd)
     EXPECT_EQ(calls, (std::vector<std::string>{"a@before", "launch"}));
 }
 
-TEST_F(DriverTest, BadLinesStopWithStatusTwoBeforeAnythingHappens)
+TEST_F(DriverTest, BadLinesStopBeforeAnythingHappensUnknownCommandsWithTwoBadArgumentsWithOne)
 {
     struct Case {
         const char* script;
+        int status;
         const char* message;
     };
     const Case cases[] = {
-        {"note a\n\nscreenshot x.png\nnote b\n", "script line 3: unknown command \"screenshot\""},
-        {"note a\nwait soon\n", "script line 2: S must be a number"},
-        {"note a\nwait -1\n", "script line 2: S must be from 0"},
-        {"note a\nframes 2 3\n", "script line 2: unexpected \"3\""},
-        {"note a\ntap 5\n", "script line 2: P needs two numbers"},
-        {"note a\nkey home\n", "script line 2: the only key is back"},
-        {"note a\ndrag 1 2 3 4 0\n", "script line 2: N must be a whole number from 1"},
-        {"note a\nnote\n", "script line 2: missing WORD (usage: note WORD)"},
+        {"note a\n\nscreenshot x.png\nnote b\n", Driver::kExitUsage, "script line 3: unknown command \"screenshot\""},
+        {"note a\nwait soon\n", Driver::kExitFailed, "script line 2: S must be a number"},
+        {"note a\nwait -1\n", Driver::kExitFailed, "script line 2: S must be from 0"},
+        {"note a\nframes 2 3\n", Driver::kExitFailed, "script line 2: unexpected \"3\""},
+        {"note a\ntap 5\n", Driver::kExitFailed, "script line 2: P needs two numbers"},
+        {"note a\nkey home\n", Driver::kExitFailed, "script line 2: the only key is back"},
+        {"note a\ndrag 1 2 3 4 0\n", Driver::kExitFailed, "script line 2: N must be a whole number from 1"},
+        {"note a\nnote\n", Driver::kExitFailed, "script line 2: missing WORD (usage: note WORD)"},
     };
     for (const Case& c : cases) {
         calls.clear();
         Logger::getInstance().clear();
-        EXPECT_EQ(run(c.script), Driver::kExitUsage) << c.script;
+        EXPECT_EQ(run(c.script), c.status) << c.script;
         EXPECT_TRUE(logged(c.message)) << c.script;
         // A bad argument is refused before the launch it would have caused.
         EXPECT_EQ(calls, (std::vector<std::string>{"a@before"})) << c.script;
@@ -153,8 +156,6 @@ TEST_F(DriverTest, CommandsThatCannotActStopWithStatusOneAndTheLine)
     };
     const Case cases[] = {
         {"frames 1\ntap missing_node\nframes 1\n", "script line 2: no shown node matches missing_node"},
-        {"up 1 1\n", "script line 1: touch 0 is not down"},
-        {"down 1 1 3\nmove 2 2 3\ncancel 4\n", "script line 3: touch 4 is not down"},
         {"foreground\n", "script line 1: the app is not in the background"},
         {"background\nbackground\n", "script line 2: the app is already in the background"},
     };
@@ -163,6 +164,27 @@ TEST_F(DriverTest, CommandsThatCannotActStopWithStatusOneAndTheLine)
         EXPECT_EQ(run(c.script), Driver::kExitFailed) << c.script;
         EXPECT_TRUE(logged(c.message)) << c.script;
     }
+}
+
+TEST_F(DriverTest, EventsOfATouchThatIsNotDownGoToTheDispatchWhichIgnoresThem)
+{
+    int heard = 0;
+    driver->registerCommand("listen", "listen", [&](ArgReader&) -> CommandAction {
+        return [&](Driver& d) {
+            auto* listener = EventListenerTouchOneByOne::create();
+            listener->onTouchBegan = [&](Touch*, Event*) { return ++heard > 0; };
+            listener->onTouchMoved = [&](Touch*, Event*) { ++heard; };
+            listener->onTouchEnded = [&](Touch*, Event*) { ++heard; };
+            listener->onTouchCancelled = [&](Touch*, Event*) { ++heard; };
+            d.director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, d.runningScene());
+        };
+    });
+    // Strays before any touch, after a lift, and for another finger than the one down.
+    EXPECT_EQ(run("listen\nup 1 1\nmove 2 2 3\ncancel 4\ndown 5 5 1\nup 5 5 1\nup 5 5 1\ncancel 1\n"
+                  "down 6 6\nmove 7 7 2\nnote after\n"),
+              Driver::kExitOk);
+    EXPECT_EQ(heard, 3) << "only finger 1's down and up, and finger 0's down";
+    EXPECT_EQ(calls.back(), "after@launched");
 }
 
 TEST_F(DriverTest, QuitEndsTheScriptThereAndDumpsGoOneLineEach)

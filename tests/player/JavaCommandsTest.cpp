@@ -161,12 +161,12 @@ TEST_F(JavaCommandsTest, JavaEventCallsTheGameAtOnceAndWatchedVideoEndsTheScript
     EXPECT_EQ(dump.Size(), 2u);
 }
 
-TEST_F(JavaCommandsTest, UnknownEventOrExtraWordIsAUsageError)
+TEST_F(JavaCommandsTest, UnknownEventOrExtraWordCannotAct)
 {
     for (const char* line : {"java bannersuccess\n", "java bannerSuccess now\n", "java onBannerSuccess\n"}) {
         SCOPED_TRACE(line);
         seen.clear();
-        EXPECT_EQ(run(PlayerOptions{}, line), Driver::kExitUsage);
+        EXPECT_EQ(run(PlayerOptions{}, line), Driver::kExitFailed);
         EXPECT_TRUE(seen.empty());
     }
 }

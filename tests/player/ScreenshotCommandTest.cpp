@@ -111,7 +111,7 @@ TEST_F(ScreenshotCommand, NamesThatCannotBeAPngAreRefusedBeforeTheLaunch)
         registerScreenshotCommand(makeDriver());
         bool launched = false;
         driver->addBeforeLaunchHook([&launched] { launched = true; });
-        EXPECT_EQ(run(c.line + "\n"), Driver::kExitUsage) << c.line;
+        EXPECT_EQ(run(c.line + "\n"), Driver::kExitFailed) << c.line;
         EXPECT_TRUE(logged(c.message)) << c.line;
         EXPECT_FALSE(launched) << c.line;
     }
@@ -125,8 +125,13 @@ TEST_F(ScreenshotCommand, AFileThatCannotBeWrittenStopsTheScript)
         int width;
         const char* message;
     };
+    // A folder cannot be made below a plain file.
+    const std::filesystem::path blocker = folder.parent_path() / (folder.filename().string() + "-plain");
+    std::FILE* plain = std::fopen(blocker.c_str(), "w");
+    ASSERT_NE(plain, nullptr);
+    std::fclose(plain);
     const Case cases[] = {
-        {"screenshot " + path("missing/a.png"), kShotWidth, "cannot write the screenshot"},
+        {"screenshot " + (blocker / "a.png").string(), kShotWidth, "cannot make the screenshot folder"},
         // Wider than any picture: refused before a frame of that size is made.
         {"screenshot " + path("wide.png"), Image::kMaxDimension + 1, "larger than pictures may be"},
     };
@@ -144,6 +149,7 @@ TEST_F(ScreenshotCommand, AFileThatCannotBeWrittenStopsTheScript)
         EXPECT_TRUE(logged(c.message)) << c.line;
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove(blocker);
 }
 
 TEST_F(ScreenshotCommand, RelativeNamesGoBelowTheRunsFolderMadeOnDemand)
@@ -151,9 +157,11 @@ TEST_F(ScreenshotCommand, RelativeNamesGoBelowTheRunsFolderMadeOnDemand)
     const std::filesystem::path shots = folder / "run" / "shots";
     registerScreenshotCommand(makeDriver(), shots.string());
     EXPECT_FALSE(std::filesystem::exists(shots));
-    ASSERT_EQ(run("screenshot one.png\nscreenshot sub/two.png\nscreenshot " + path("absolute.png") + "\n"),
+    ASSERT_EQ(run("screenshot one.png\nscreenshot sub/two.png\nscreenshot " + path("absolute.png") +
+                  "\nscreenshot " + path("new/deeper/three.png") + "\n"),
               Driver::kExitOk);
-    for (const std::filesystem::path& file : {shots / "one.png", shots / "sub" / "two.png", folder / "absolute.png"}) {
+    for (const std::filesystem::path& file :
+         {shots / "one.png", shots / "sub" / "two.png", folder / "absolute.png", folder / "new" / "deeper" / "three.png"}) {
         RefPtr<Image> image = load(file.string());
         ASSERT_TRUE(image) << file;
         EXPECT_EQ(image->getWidth(), kShotWidth) << file;

@@ -1,6 +1,6 @@
 // The service commands through a real driver run: `setting` lines before the launch
 // land in the --data folder's store and are what the launch reads, bad ones stop with
-// status 2 and store nothing, and the `settings` and `sound` dumps print one line each.
+// status 1 and store nothing, and the `settings` and `sound` dumps print one line each.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <unistd.h>
@@ -40,6 +40,9 @@ public:
         SettingsStore& store = SettingsStore::getInstance();
         _seen.push_back(store.getBoolForKey("yinsi_agree") ? "agreed" : "not agreed");
         _seen.push_back("coin " + std::to_string(store.getIntegerForKey("coin")));
+        if (std::string service = store.getStringForKey(kServiceSettingKey); !service.empty()) {
+            _seen.push_back("service " + service);
+        }
         AudioEngine::getInstance().playEffect("click_btn.mp3");
         Director::getInstance()->runWithScene(Scene::create());
         return true;
@@ -72,12 +75,13 @@ protected:
     }
 
     // One whole player run; answers the exit status, the standard output in `printed`.
-    int run(const std::string& script)
+    int run(const std::string& script, const std::string& serviceUrl = {})
     {
         std::FILE* sink = std::tmpfile();
         Output output(sink);
         PlayerOptions options;
         options.dataDir = data.string();
+        options.serviceUrl = serviceUrl;
         Driver driver(options, output);
         registerBuiltinCommands(driver);
         registerServiceCommands(driver);
@@ -131,7 +135,20 @@ TEST_F(ServiceCommandsTest, SettingLinesPrepareTheStoreTheLaunchReadsAndItLastsT
         << "a setting after the launch is seen at the next read";
 }
 
-TEST_F(ServiceCommandsTest, BadSettingLinesStopWithStatusTwoAndStoreNothing)
+TEST_F(ServiceCommandsTest, TheServiceAddressIsStoredForTheLaunchAndStaysForLaterRuns)
+{
+    // The option wins over what a `setting` line stored before the launch.
+    ASSERT_EQ(run("setting service_url string http://old.example\nframes 1\n", "http://127.0.0.1:8080"),
+              Driver::kExitOk);
+    EXPECT_EQ(seen, (std::vector<std::string>{"not agreed", "coin 0", "service http://127.0.0.1:8080"}));
+
+    seen.clear();
+    ASSERT_EQ(run("settings\n"), Driver::kExitOk);
+    EXPECT_EQ(seen, (std::vector<std::string>{"not agreed", "coin 0", "service http://127.0.0.1:8080"}));
+    EXPECT_EQ(printed, "{\"service_url\":\"http://127.0.0.1:8080\"}\n");
+}
+
+TEST_F(ServiceCommandsTest, BadSettingLinesStopWithStatusOneAndStoreNothing)
 {
     struct Case {
         const char* line;
@@ -151,7 +168,7 @@ TEST_F(ServiceCommandsTest, BadSettingLinesStopWithStatusTwoAndStoreNothing)
         SCOPED_TRACE(c.line);
         Logger::getInstance().clear();
         seen.clear();
-        EXPECT_EQ(run(std::string("setting map int 3\n") + c.line + "\nsetting coin int 7\n"), Driver::kExitUsage);
+        EXPECT_EQ(run(std::string("setting map int 3\n") + c.line + "\nsetting coin int 7\n"), Driver::kExitFailed);
         EXPECT_TRUE(logged(c.message));
         EXPECT_TRUE(seen.empty()) << "no launch";
         SettingsStore::getInstance().close();

@@ -194,12 +194,14 @@ def case_errors():
         ("down 1 1 -2\n", "touch id"),
         ("key menu\n", "the only key is back"),
     ]
+    # A known command whose arguments do not read cannot act: status 1, not 2.
     for text, message in bad_lines:
         rc, out, err = run_stdin("log\n" + text)
-        check(rc == 2 and "script line 2:" in err and message in err,
-              "bad line %r: exit 2 at line 2 saying %r, got %d %r" % (text, message, rc, err))
-    rc, out, err = run_stdin("up 1 1 5\n")
-    check(rc == 1 and "touch 5 is not down" in err, "up of a touch that is not down: exit 1")
+        check(rc == 1 and "script line 2:" in err and message in err,
+              "bad line %r: exit 1 at line 2 saying %r, got %d %r" % (text, message, rc, err))
+    # A stray event reaches the engine's dispatch, which drops it.
+    rc, out, err = run_stdin("up 1 1 5\ncancel 3\nlog\n")
+    check(rc == 0 and len(dumps(out)) == 1, "events of a touch that is not down: exit 0, got %d %r" % (rc, err))
 
     for args in (["--size", "0x0"], ["--bogus"], ["--ads", "x"], ["--script", "/nonexistent/x.script"],
                  ["--assets", "/nonexistent/pack"], ["positional"]):

@@ -211,7 +211,7 @@ void renderEvent(const Sound& sound, const Voice& voice, const Event& event, std
     std::vector<PartialState> partials;
     for (const Partial& p : voice.partials) {
         double ratio = p.ratio;
-        if (endless) {
+        if (endless && voice.wave != Wave::Noise) {
             double base = voice.frequency.from;
             ratio = fitToLoop(base * p.ratio, loopSeconds) / fitToLoop(base, loopSeconds);
         }

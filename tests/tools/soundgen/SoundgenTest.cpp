@@ -63,7 +63,9 @@ TEST(Soundgen, WritesMp3ThatDecodesToItsLengthLoudnessAndPitch)
         double duration;
         bool loop;
     } cases[] = {{44100, 1, 96, 0.5, false}, {22050, 1, 56, 0.3, false}, {44100, 2, 128, 1.25, true},
-                 {48000, 1, 64, 0.1, false}, {16000, 2, 40, 2.0, true}, {8000, 1, 24, 0.7, false}};
+                 {48000, 1, 64, 0.1, false}, {16000, 2, 40, 2.0, true}, {8000, 1, 24, 0.7, false},
+                 // Shorter than the samples fed in on each side of the seam.
+                 {44100, 1, 96, 0.02, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rate) + " Hz x" + std::to_string(c.channels) + (c.loop ? " loop" : ""));
         SoundgenFolder folder;

@@ -1,11 +1,76 @@
-// The catalogue requests.
+// The catalogue requests, their answers routed by tag into the four lists, and the
+// icon downloads started once the last list has come.
 #include "game/publisher/AppManager.h"
+
+#include <rapidjson/document.h>
+
+#include "engine/base/Log.h"
+#include "engine/services/HttpClient.h"
+#include "game/publisher/PublisherService.h"
+#include "game/state/VexoData.h"
+
+using namespace lark;
 
 namespace game {
 
 namespace {
+
 AppManager* gApps = nullptr;
+
+// One list: the tag of its answer, the name in its log line, the tag prefix of its
+// icon downloads, and where it lives in the manager.
+struct ListRoute {
+    const char* tag;
+    const char* logName;
+    const char* iconPrefix;
+    bool AppManager::*loaded;
+    std::vector<APP_TYPE> AppManager::*list;
+    bool activity; // its picture is the first activity picture, not the icon
+};
+
+constexpr ListRoute kRoutes[] = {
+    {AppManager::kTuiChuTag, "tuichu_app", "tuichu_", &AppManager::isTuiChuApp, &AppManager::tuiChuApps, false},
+    {AppManager::kXinTag, "xin_app", "xin_", &AppManager::isXinApp, &AppManager::xinApps, false},
+    {AppManager::kHuoBaoTag, "huobao_app", "huobao_", &AppManager::isHuoBaoApp, &AppManager::huoBaoApps, false},
+    {AppManager::kChaPinTag, "chapin_app", "chapin_", &AppManager::isChaPinApp, &AppManager::chaPinApps, true},
+};
+
+std::string readString(const rapidjson::Value& object, const char* name)
+{
+    auto member = object.FindMember(name);
+    if (member == object.MemberEnd() || !member->value.IsString()) {
+        return {};
+    }
+    return std::string(member->value.GetString(), member->value.GetStringLength());
 }
+
+int readInt(const rapidjson::Value& object, const char* name)
+{
+    auto member = object.FindMember(name);
+    return member != object.MemberEnd() && member->value.IsInt() ? member->value.GetInt() : 0;
+}
+
+APP_TYPE readEntry(const rapidjson::Value& object)
+{
+    APP_TYPE entry;
+    if (!object.IsObject()) {
+        return entry; // kept, empty: every member of it is missing
+    }
+    entry.appId = readInt(object, "app_id");
+    entry.name = readString(object, "app_name");
+    entry.link = readString(object, "app_link");
+    entry.image = readString(object, "app_image");
+    entry.image1 = readString(object, "ac_image1");
+    entry.image2 = readString(object, "ac_image2");
+    return entry;
+}
+
+void logFailure(const HttpResponse* answer)
+{
+    logf("http fail: %s", answer != nullptr ? answer->getErrorBuffer().c_str() : "");
+}
+
+} // namespace
 
 AppManager* AppManager::getInstance()
 {
@@ -21,11 +86,120 @@ void AppManager::destroyInstance()
     gApps = nullptr;
 }
 
-// TODO(catalogue): the four GET requests ("/port/api/appList?type=1", "?type=2",
-// "?type=5", "/port/api/activityList") and their answers.
-void AppManager::addTuiChuAppHttp() {}
-void AppManager::addXinAppHttp() {}
-void AppManager::addHuoBaoAppHttp() {}
-void AppManager::addChaPinAppHttp() {}
+// [SECTION] the list requests
+
+void AppManager::sendList(const char* path, const char* tag)
+{
+    // The singleton is reached again when the answer comes rather than captured.
+    HttpClient::getInstance()->send(HttpRequest(getServiceAddress(path), tag, [](const HttpResponse& answer) {
+        AppManager::getInstance()->onResponseCallback(&answer);
+    }));
+}
+
+void AppManager::addTuiChuAppHttp()
+{
+    sendList(kTuiChuPath, kTuiChuTag);
+}
+
+void AppManager::addXinAppHttp()
+{
+    sendList(kXinPath, kXinTag);
+}
+
+void AppManager::addHuoBaoAppHttp()
+{
+    sendList(kHuoBaoPath, kHuoBaoTag);
+}
+
+void AppManager::addChaPinAppHttp()
+{
+    sendList(kChaPinPath, kChaPinTag);
+}
+
+void AppManager::onResponseCallback(const HttpResponse* answer)
+{
+    if (answer == nullptr || !answer->isSucceed()) {
+        logFailure(answer);
+        return;
+    }
+    const ListRoute* route = nullptr;
+    for (const ListRoute& candidate : kRoutes) {
+        if (answer->getTag() == candidate.tag) {
+            route = &candidate;
+        }
+    }
+    // Unknown tags, and late or repeated answers for a list already loaded, which
+    // would otherwise store its entries twice.
+    if (route == nullptr || this->*(route->loaded)) {
+        return;
+    }
+
+    const std::vector<char>& body = answer->getResponseData();
+    rapidjson::Document doc;
+    doc.Parse(body.data(), body.size());
+    if (!doc.HasParseError() && doc.IsObject()) {
+        auto data = doc.FindMember("data");
+        if (data != doc.MemberEnd() && data->value.IsObject()) {
+            auto apps = data->value.FindMember("apps");
+            if (apps != data->value.MemberEnd() && apps->value.IsArray()) {
+                for (const rapidjson::Value& element : apps->value.GetArray()) {
+                    APP_TYPE entry = readEntry(element);
+                    logf("http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", route->logName, entry.name.c_str(),
+                         entry.image.c_str(), entry.image1.c_str(), entry.image2.c_str());
+                    (this->*(route->list)).push_back(std::move(entry));
+                    this->*(route->loaded) = true;
+                }
+            }
+        }
+    }
+
+    if (isTuiChuApp && isXinApp && isHuoBaoApp && isChaPinApp) {
+        VexoData::getInstance()->setISAPPQUEST(true);
+    }
+    addPngHttp();
+}
+
+// [SECTION] icons
+
+void AppManager::addPngHttp()
+{
+    for (const ListRoute& route : kRoutes) {
+        if ((this->*(route.list)).empty()) {
+            return;
+        }
+    }
+    for (const ListRoute& route : kRoutes) {
+        for (const APP_TYPE& entry : this->*(route.list)) {
+            const std::string& address = route.activity ? entry.image1 : entry.image;
+            HttpClient::getInstance()->send(HttpRequest(address, route.iconPrefix + entry.name,
+                                                        [](const HttpResponse& answer) {
+                                                            AppManager::getInstance()->onResponseCallbackApp(&answer);
+                                                        }));
+        }
+    }
+}
+
+void AppManager::onResponseCallbackApp(const HttpResponse* answer)
+{
+    if (answer == nullptr || !answer->isSucceed()) {
+        logFailure(answer);
+        return;
+    }
+    const std::vector<char>& body = answer->getResponseData();
+    RefPtr<Image> picture(new Image());
+    picture->release(); // the handle keeps the only reference
+    if (body.empty() ||
+        !picture->initWithImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())) {
+        return; // the image loader has said why
+    }
+    // Entries of one list that share a name share the picture.
+    for (const ListRoute& route : kRoutes) {
+        for (APP_TYPE& entry : this->*(route.list)) {
+            if (route.iconPrefix + entry.name == answer->getTag()) {
+                (route.activity ? entry.activityImage : entry.icon) = picture;
+            }
+        }
+    }
+}
 
 } // namespace game

@@ -1,0 +1,161 @@
+// The policy text: its request, the answer's routing, and the cleaning of the HTML
+// fragment into plain lines, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/SettingsStore.h"
+#include "game/publisher/PublisherService.h"
+#include "game/publisher/YinSiZhengCeManager.h"
+#include "tests/game/GameStage.h"
+
+using game::YinSiZhengCeManager;
+using lark::HttpError;
+using lark::HttpResponse;
+
+namespace {
+
+class PolicyText : public game::testing::GameStage {
+protected:
+    void SetUp() override
+    {
+        GameStage::SetUp();
+        lark::HttpClient::getInstance()->cancelAll();
+        lark::HttpClient::getInstance()->clearRequestRecord();
+        lark::Logger::getInstance().clear();
+    }
+    void TearDown() override
+    {
+        lark::HttpClient::getInstance()->cancelAll();
+        GameStage::TearDown();
+    }
+
+    static HttpResponse answer(const std::string& body, const std::string& tag = YinSiZhengCeManager::kRequestTag)
+    {
+        return HttpResponse(HttpError::None, 200, std::vector<char>(body.begin(), body.end()), "", tag, "");
+    }
+
+    static YinSiZhengCeManager* policy() { return YinSiZhengCeManager::getInstance(); }
+
+    static std::vector<std::string> logTexts()
+    {
+        std::vector<std::string> texts;
+        for (const lark::LogLine& line : lark::Logger::getInstance().lines()) {
+            texts.push_back(line.text);
+        }
+        return texts;
+    }
+};
+
+TEST_F(PolicyText, CutsAtEverySeparatorByteForByte)
+{
+    struct Case {
+        const char* text;
+        const char* separator;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"a</p></p>b", "</p>", {"a", "", "b"}},
+        {"a</p>", "</p>", {"a"}},
+        {"</p>a", "</p>", {"", "a"}},
+        {"", "</p>", {""}},
+        {"</p>", "</p>", {""}},
+        {"a<br>b<BR/>c", "<br/>", {"a<br>b<BR/>c"}},
+        {"x<br/>y", "<br/>", {"x", "y"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(YinSiZhengCeManager::decodeNeiRongQie(c.text, c.separator), c.pieces) << c.text;
+    }
+}
+
+TEST_F(PolicyText, RemovesTagsAndTurnsEntitiesIntoSpaces)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain words", "plain words"},
+        {"<p>A", "A"},
+        {"<b>bold</b> text", "bold text"},
+        // A '>' before the first '<' cuts the line from that '<' on.
+        {"a > b <i>c</i>", "a > b "},
+        {"C&nbsp;D", "C D"},
+        {"&lt;b&gt;", " b "},
+        // The ';' just before the '&': two spaces in the end.
+        {"x;&y", "x;  "},
+        {"a; b &c", "a; b  "},
+        {"<br>x<BR/>y", "xy"},
+        {"&amp;", " "},
+        {"", ""},
+    };
+    for (const auto& [line, cleaned] : cases) {
+        EXPECT_EQ(YinSiZhengCeManager::decodeNeiRongQu(line), cleaned) << line;
+    }
+}
+
+TEST_F(PolicyText, StoresOneLinePerParagraphAndBreak)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<p>A</p><p>B<br/>C&nbsp;D</p>", "A\nB\nC D\n"},
+        // Nothing after the last "</p>": no extra empty line.
+        {"<p>one</p>", "one\n"},
+        {"a</p></p>b", "a\n\nb\n"},
+        {"first<br>same line", "firstsame line\n"},
+        {"", "\n"},
+    };
+    for (const auto& [fragment, stored] : cases) {
+        policy()->decodeNeiRong(fragment);
+        EXPECT_EQ(policy()->getYinSiNeiRong(), stored) << fragment;
+    }
+}
+
+TEST_F(PolicyText, AsksTheServiceUnderItsTag)
+{
+    lark::SettingsStore::getInstance().setStringForKey(game::kServiceSettingKey, "http://127.0.0.1:9/");
+    policy()->addYinSiHttp();
+    const auto record = lark::HttpClient::getInstance()->getRequestRecord();
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record[0].url, "http://127.0.0.1:9/port/api/protocal?p_type=1");
+    EXPECT_EQ(record[0].tag, "http_yinsizhengce");
+}
+
+TEST_F(PolicyText, AnswersReplaceTheTextAndFailuresLeaveIt)
+{
+    policy()->onResponseCallback(nullptr);
+    const HttpResponse failed(HttpError::Network, 0, {}, "connection refused", YinSiZhengCeManager::kRequestTag, "");
+    policy()->onResponseCallback(&failed);
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "");
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"http fail: ", "http fail: connection refused"}));
+
+    const HttpResponse first = answer(R"({"code":0,"data":{"p_content":"<p>Hello</p><p>World</p>"}})");
+    policy()->onResponseCallback(&first);
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "Hello\nWorld\n");
+    EXPECT_EQ(logTexts().back(), "http yinsizhengce neirong:<p>Hello</p><p>World</p>");
+
+    const HttpResponse otherTag = answer(R"({"data":{"p_content":"other"}})", "http_tuichu_app");
+    policy()->onResponseCallback(&otherTag);
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "Hello\nWorld\n");
+
+    const HttpResponse failedLater(HttpError::Timeout, 0, {}, "timed out", YinSiZhengCeManager::kRequestTag, "");
+    policy()->onResponseCallback(&failedLater);
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "Hello\nWorld\n");
+
+    const HttpResponse second = answer(R"({"data":{"p_content":"again"}})");
+    policy()->onResponseCallback(&second);
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "again\n");
+}
+
+TEST_F(PolicyText, AnAnswerWithoutTheContentStoresOneEmptyLine)
+{
+    const char* bodies[] = {"not json", "[1,2]", R"({"data":1})", R"({"data":{}})", R"({"data":{"p_content":5}})",
+                            R"({"p_content":"misplaced"})"};
+    for (const char* body : bodies) {
+        policy()->setYinSiNeiRong("old\n");
+        const HttpResponse response = answer(body);
+        policy()->onResponseCallback(&response);
+        EXPECT_EQ(policy()->getYinSiNeiRong(), "\n") << body;
+        EXPECT_EQ(logTexts().back(), "http yinsizhengce neirong:") << body;
+    }
+}
+
+} // namespace

@@ -7,11 +7,13 @@ banner and reward callbacks, the interstitial throttle, background and foregroun
 Usage: accept_frame.py PLAYER ASSETS"""
 
 import concurrent.futures
+import http.server
 import json
 import os
 import subprocess
 import sys
 import tempfile
+import threading
 
 PLAYER = ""
 ASSETS = ""
@@ -569,6 +571,99 @@ def scene_entries(case):
         case.check(one(run["map"]) is not None and run["map"][0]["shown"], what + ": map button shown", run["map"])
 
 
+# [SECTION] the publisher's service on the first home visit
+
+
+class Service:
+    """A local stand-in of the publisher's web service: the policy text, the four
+    catalogue lists (those in `failing` answer 404) and the icon pictures."""
+
+    LISTS = {"/port/api/appList?type=1": "tuichu", "/port/api/appList?type=2": "xin",
+             "/port/api/appList?type=5": "huobao", "/port/api/activityList": "chapin"}
+
+    def __init__(self, failing=()):
+        with open(os.path.join(ASSETS, "common", "hei.png"), "rb") as f:
+            picture = f.read()
+        service = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                body, kind = None, "application/json"
+                if self.path == "/port/api/protocal?p_type=1":
+                    body = json.dumps({"data": {"p_content": "<p>Rules</p><p>More&nbsp;rules</p>"}})
+                elif self.path in Service.LISTS and Service.LISTS[self.path] not in failing:
+                    name = Service.LISTS[self.path]
+                    body = json.dumps({"data": {"apps": [{"app_id": 1, "app_name": name + "1",
+                                                          "app_link": "market://" + name,
+                                                          "app_image": service.base + "/icon/" + name + ".png",
+                                                          "ac_image1": service.base + "/icon/act.png",
+                                                          "ac_image2": ""}]}})
+                elif self.path.startswith("/icon/"):
+                    body, kind = picture, "image/png"
+                data = body.encode() if isinstance(body, str) else body
+                self.send_response(200 if data is not None else 404)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(data or b"")))
+                self.end_headers()
+                self.wfile.write(data or b"")
+
+            def log_message(self, *args):
+                pass
+
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.base = "http://127.0.0.1:%d" % self._server.server_address[1]
+        threading.Thread(target=self._server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()
+
+
+def requests_of(http_dump, since=-1.0):
+    return [(entry["url"].split("/port/")[-1].split("/icon/")[-1], entry["tag"]) for entry in http_dump
+            if entry["t"] > since]
+
+
+LIST_REQUESTS = [("api/appList?type=1", "http_tuichu_app"), ("api/appList?type=2", "http_xin_app"),
+                 ("api/appList?type=5", "http_huobao_app"), ("api/activityList", "http_chapin_app")]
+POLICY_REQUEST = [("api/protocal?p_type=1", "http_yinsizhengce")]
+MAP_TO_HOME = ["tap @mainbtn_set_on.png", "wait 0.5", "tap @mainbtn_home.png", "wait 1.2"]
+
+
+def first_home_requests(case):
+    # (what the service does, the lists it fails): the first visit asks for the
+    # policy and the four lists; a later one asks again for all four only while one
+    # has not come.
+    for label, failing in (("no service", None), ("all answered", ()), ("one list failing", ("chapin",))):
+        service = Service(failing) if failing is not None else None
+        try:
+            options = ["--service", service.base] if service else []
+            run = play([CONSENT] + HOME_UP + [("http1", "http"), ("data1", "data"), ("log1", "log")] + TO_MAP
+                       + MAP_TO_HOME + [("http2", "http"), ("data2", "data"), ("log2", "log")], options)
+        finally:
+            if service:
+                service.close()
+        what = label + ": "
+        if not case.check(run.status == 0, what + "exit status", run.err[-600:]):
+            continue
+        first = requests_of(run["http1"])
+        complete = failing == ()
+        icons = [("tuichu.png", "tuichu_tuichu1"), ("xin.png", "xin_xin1"), ("huobao.png", "huobao_huobao1"),
+                 ("act.png", "chapin_chapin1")] if complete else []
+        case.check(first == POLICY_REQUEST + LIST_REQUESTS + icons, what + "the first visit's requests", first)
+        case.check(run["data1"]["ISAPPQUEST"] is complete, what + "catalogue complete " + str(complete))
+        texts = [line["text"] for line in run["log1"]]
+        fails = [t for t in texts if t.startswith("http fail: ")]
+        case.check(len(fails) == (5 if service is None else len(failing or ())),
+                   what + "one failure line per failed request", fails)
+        if service:
+            case.check("http yinsizhengce neirong:<p>Rules</p><p>More&nbsp;rules</p>" in texts,
+                       what + "the policy text arrives", texts)
+        again = requests_of(run["http2"])[len(first):]
+        case.check(again == ([] if complete else LIST_REQUESTS), what + "home again asks for the lists only "
+                   + ("while one is missing" if not complete else "never"), again)
+
+
 # [SECTION] button bar
 
 
@@ -853,7 +948,7 @@ def main():
     cases = [launch_without_consent, consent_pop_in_boundary, consent_agreed, consent_refused_and_link,
              logo_and_loading_frames, tall_window_pictures, layouts_fit_the_window,
              background_holds_the_clock, back_key,
-             switch_from_home_to_map, home_again, effects_cleared_by_switch, fresh_state_and_store,
+             switch_from_home_to_map, home_again, first_home_requests, effects_cleared_by_switch, fresh_state_and_store,
              second_switch_wins, pop_ups_go_with_the_loading_screen, scene_entries, bar_geometry, next_button_pulse, sound_switch,
              next_button_celebration, bar_buttons, interstitial_throttle,
              banner_through_switches]

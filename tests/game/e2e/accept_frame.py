@@ -17,7 +17,6 @@ import threading
 
 PLAYER = ""
 ASSETS = ""
-FRAME = 1.0 / 60
 CONSENT = "setting yinsi_agree bool true"
 # With the consent given: the logo at launch, home asked for in frame 30 and built in
 # frame 96; its start button answers from 4 s after the build.
@@ -129,12 +128,8 @@ def methods(java):
     return [call["method"] for call in java]
 
 
-def times(java, method):
-    return [call["t"] for call in java if call["method"] == method]
-
-
-def ops(sound, since=-1.0):
-    return [(call["op"], call["file"]) for call in sound if call["t"] > since]
+def ops(sound):
+    return [(call["op"], call["file"]) for call in sound]
 
 
 def near(a, b, eps=1e-3):
@@ -294,9 +289,9 @@ def logo_and_loading_frames(case):
     case.check(one(run["bar96"]) is not None and not run["bar96"][0]["shown"], "the bar is hidden at home")
     case.check(len(run["load101"]) == 1 and run["load102"] == [], "the loading screen goes 1.2 s in",
                (run["load101"], run["load102"]))
-    case.check(layer(run["tree102"], 4)["children"] == [] or all(
-        c["name"] != "" or c["children"] == [] for c in layer(run["tree102"], 4)["children"]),
-        "nothing of the loading view stays", layer(run["tree102"], 4)["children"])
+    # Home's stars have no children; the loading view holds its picture.
+    case.check(not any(c["children"] for c in layer(run["tree102"], 4)["children"]),
+               "nothing of the loading view stays", layer(run["tree102"], 4)["children"])
 
 
 def tall_window_pictures(case):
@@ -314,7 +309,7 @@ def tall_window_pictures(case):
 def background_holds_the_clock(case):
     run = play([CONSENT, "frames 10", "background", "wait 5", ("s_bg", "scene"), "foreground", "frames 19",
                 ("s29", "scene"), "frames 1", ("s30", "scene"), "wait 2", "background", "wait 1", "foreground",
-                ("sound", "sound"), ("java", "java")])
+                ("sound", "sound")])
     if not case.ran(run):
         return
     case.check(run["s_bg"] == {"scene": 1}, "nothing moves in the background", run["s_bg"])
@@ -619,9 +614,9 @@ class Service:
         self._server.server_close()
 
 
-def requests_of(http_dump, since=-1.0):
-    return [(entry["url"].split("/port/")[-1].split("/icon/")[-1], entry["tag"]) for entry in http_dump
-            if entry["t"] > since]
+def requests_of(http_dump):
+    """(path after "/port/" or "/icon/", tag) of each request."""
+    return [(entry["url"].split("/port/")[-1].split("/icon/")[-1], entry["tag"]) for entry in http_dump]
 
 
 LIST_REQUESTS = [("api/appList?type=1", "http_tuichu_app"), ("api/appList?type=2", "http_xin_app"),

@@ -14,7 +14,7 @@ void VirtualClock::step()
     }
     ++_frames;
     if (_director.isAnimating()) {
-        _director.mainLoop(kFrameSeconds);
+        _director.mainLoop(kFrameInterval);
         for (std::size_t i = 0; i < _hooks.size(); ++i) {
             _hooks[i](); // by index: a hook may add another
         }

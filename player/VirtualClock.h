@@ -17,7 +17,8 @@ namespace lark::player {
 class VirtualClock {
 public:
     static constexpr int kFramesPerSecond = 60;
-    static constexpr float kFrameSeconds = 1.0f / kFramesPerSecond;
+    // A frame's length as the engine's total time adds it: t of whole frames stays exact.
+    static constexpr double kFrameInterval = 1.0 / kFramesPerSecond;
 
     explicit VirtualClock(Director& director) : _director(director) {}
 

@@ -64,13 +64,13 @@ void Director::runWithScene(Scene* scene)
     }
 }
 
-void Director::mainLoop(float dt)
+void Director::mainLoop(double dt)
 {
     if (!_animating) {
         return;
     }
     drainMainThreadQueue();
-    _scheduler->update(dt);
+    _scheduler->update(static_cast<float>(dt));
     _totalTime.store(_totalTime.load() + dt);
     ++_totalFrames;
     // Handlers may remove themselves: walk a copy.

@@ -50,8 +50,11 @@ public:
     void setDisplayStats(bool shown) { _displayStats = shown; }
     bool isDisplayStats() const { return _displayStats; }
 
-    // One main-loop step of dt seconds. Does nothing while the loop is stopped.
-    void mainLoop(float dt);
+    // One main-loop step of dt seconds. Does nothing while the loop is stopped. The
+    // timers and actions step in float; the total time adds dt as given, so a caller
+    // that passes 1.0 / 60 keeps whole frames at their exact time for hours, where a
+    // float interval would drift a microsecond every twenty seconds.
+    void mainLoop(double dt);
     // Background / foreground: a stopped loop runs no frames.
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }

@@ -111,10 +111,10 @@ def run(script, *args, data=None, headless=True, env=None, cwd=None, script_arg=
 
 
 def frame_of(t):
-    """The frame a time falls on, and whether it lies on one (frame times are sums of
-    the frame interval, so a few microseconds of float noise are allowed)."""
+    """The frame a time falls on, and whether it is that frame's time as printed: to the
+    microsecond."""
     n = round(t * 60)
-    return n, abs(t - n * FRAME) < 2e-5
+    return n, t == round(n * FRAME, 6)
 
 
 def calls(java_dump, method):
@@ -279,14 +279,15 @@ def case_frames_and_time():
     check(log and all(isinstance(e, dict) and e["t"] <= 438 * FRAME + 1e-4 for e in log),
           "log lines carry their virtual time: %s" % log[:3])
 
-    # 60 frames are one second, whichever command runs them.
-    r1 = run(HOME + "frames 90\ntap moregame\njava\n")
-    r2 = run(HOME + "wait 1.5\ntap moregame\njava\n")
+    # 60 frames are one second, whichever command runs them, and a long run keeps
+    # whole frames at their time.
+    r1 = run(HOME + "frames 5400\ntap moregame\njava\n")
+    r2 = run(HOME + "wait 90\ntap moregame\njava\n")
     if check(r1.rc == 0 and r2.rc == 0, "frames against wait: %s %s" % (r1.describe(), r2.describe())):
         t1 = [c["t"] for c in calls(r1.docs[0], "onMore")]
         t2 = [c["t"] for c in calls(r2.docs[0], "onMore")]
-        check(t1 == t2 and len(t1) == 1 and frame_of(t1[0]) == (511, True),
-              "frames 90 and wait 1.5 both end at frame 510: %s %s" % (t1, t2))
+        check(t1 == t2 and len(t1) == 1 and frame_of(t1[0]) == (5821, True),
+              "frames 5400 and wait 90 both end at frame 5820, t to the microsecond: %s %s" % (t1, t2))
 
 
 def case_background():

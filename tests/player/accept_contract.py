@@ -529,15 +529,76 @@ def case_data_folders():
     check(first.rc == 0 and second.rc == 0 and calls(second.docs[0], "showSplash")
           and os.listdir(env["XDG_DATA_HOME"]), "the default store is under XDG_DATA_HOME: %s" % second.describe())
 
-    # --service: the base address reaches the store the game reads; nothing is asked yet.
-    r = run("settings\nhttp\n", "--service", "http://127.0.0.1:9")
-    check(r.rc == 0 and r.docs[0].get("service_url") == "http://127.0.0.1:9" and r.docs[1] == [],
-          "--service is stored for the game: %s" % r.docs)
-
     # An empty asset pack: pictures and layouts are missing, the player still runs the script.
     empty = fresh_dir("empty-pack")
     r = run("wait 2\nscene\ntree\nkey back\nframes 5\n", "--assets", empty)
     check(r.rc == 0 and len(r.docs) == 2, "missing assets never crash the run: %s" % r.describe())
+
+
+class Service:
+    """A stand-in of the publisher's web service on the loopback interface: every path
+    answers 404, and each request is counted."""
+
+    def __init__(self):
+        import http.server
+
+        hits = self.hits = []
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                hits.append(self.path)
+                self.send_response(404)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.base = "http://127.0.0.1:%d" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def failures_in(log):
+    return [e for e in log if e["text"].startswith("http fail: ")]
+
+
+def case_service():
+    service = Service()
+    try:
+        data = fresh_dir("service")
+        # The address as given, a trailing slash dropped; the game asks on entering home.
+        r = run(HOME + "http\nlog\nsettings\n", "--service", service.base + "/", data=data)
+        if check(r.rc == 0 and len(r.docs) == 3, "--service: %s" % r.describe()):
+            sent, log, settings = r.docs
+            urls = [h["url"] for h in sent]
+            check(sent and all(list(h.keys()) == ["t", "url", "tag"] and h["url"].startswith(service.base + "/port/api/")
+                               and "//port" not in h["url"] for h in sent),
+                  "http: each request to the service's address, {t, url, tag}: %s" % sent)
+            check(sorted(service.hits) == sorted(u[len(service.base):] for u in urls),
+                  "the service saw every request the dump lists: %s vs %s" % (service.hits, urls))
+            fails = failures_in(log)
+            # Headless, an answer comes in the frame after its request.
+            check(len(fails) == len(sent) and all(frame_of(f["t"])[0] == frame_of(sent[0]["t"])[0] + 1 for f in fails),
+                  "every 404 is a failure a frame after the request: %s / %s" % (fails, sent[:1]))
+            check(settings.get("service_url") == service.base, "the address is the stored setting: %s" % settings)
+        # A later run without the option uses the stored address.
+        before = len(service.hits)
+        r = run(HOME + "http\n", data=data)
+        check(r.rc == 0 and r.docs[0] and all(h["url"].startswith(service.base) for h in r.docs[0])
+              and len(service.hits) == before + len(r.docs[0]), "the stored address serves the next run")
+    finally:
+        service.close()
+    # No address at all: every request fails.
+    r = run(HOME + "http\nlog\n")
+    if check(r.rc == 0 and len(r.docs) == 2, "no service: %s" % r.describe()):
+        sent, log = r.docs
+        check(sent and len(failures_in(log)) == len(sent), "no service: every request fails: %s" % log)
 
 
 def case_screenshots():
@@ -610,7 +671,7 @@ def main():
     cases = [case_bad_command_lines, case_exit_statuses, case_game_ends_the_app, case_launch_rule,
              case_coordinates, case_frames_and_time, case_background, case_touch_events, case_key_and_java,
              case_selectors, case_dump_shapes, case_banner_and_safe_area, case_seed_and_headless_defaults,
-             case_data_folders, case_screenshots, case_standard_input_line_by_line, case_determinism,
+             case_data_folders, case_service, case_screenshots, case_standard_input_line_by_line, case_determinism,
              case_bundled_demo]
     only = sys.argv[2:]
     with tempfile.TemporaryDirectory(prefix="lark-accept-") as scratch:

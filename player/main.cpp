@@ -94,8 +94,11 @@ int main(int argc, char** argv)
     } else if (options.script != "-") {
         fs::path path =
             demo ? demoScriptPath(demoScene ? "demo-scene.script" : "demo.script") : fs::path(options.script);
-        file.open(path);
-        if (!file) {
+        // A folder opens as a stream that reads nothing: it would pass for an empty script.
+        if (!fs::is_directory(path, error)) {
+            file.open(path);
+        }
+        if (!file.is_open()) {
             logf("player: cannot read the script %s", path.c_str());
             return demo ? Driver::kExitFailed : Driver::kExitUsage;
         }

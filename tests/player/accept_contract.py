@@ -147,7 +147,7 @@ def case_bad_command_lines():
         r = run("scene\n", *args)
         check(r.rc == 2 and r.out == "" and r.err.strip() != "",
               "bad command line %s: status 2, nothing on stdout, a reason on stderr; got %s" % (args, r.describe()))
-    for args in (["--script"], ["--script", os.path.join(SCRATCH, "no-such.script")]):
+    for args in (["--script"], ["--script", os.path.join(SCRATCH, "no-such.script")], ["--script", SCRATCH]):
         r = run("", *args, script_arg=False)
         check(r.rc == 2 and r.out == "", "bad command line %s: status 2, got %s" % (args, r.describe()))
 

@@ -162,7 +162,7 @@ void registerDumps(Driver& driver)
         return [](Driver& d) { d.output().printLine(treeJson(d.runningScene())); };
     });
     driver.registerCommand("log", "log", [](ArgReader&) -> CommandAction {
-        return [](Driver& d) { d.output().printLine(logJson(Logger::getInstance().lines())); };
+        return [](Driver& d) { d.output().printLine(logJson(d.logLinesSinceLaunch())); };
     });
 }
 

@@ -35,6 +35,15 @@ Scene* Driver::runningScene() const
     return _director->getRunningScene();
 }
 
+std::vector<LogLine> Driver::logLinesSinceLaunch() const
+{
+    std::vector<LogLine> lines = Logger::getInstance().lines();
+    // The log may have been cleared since (tests do): then all of it is newer.
+    const std::size_t start = _logStart <= lines.size() ? _logStart : 0;
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(start));
+    return lines;
+}
+
 void Driver::prepare()
 {
     // A fresh engine even when a process runs more than one script (tests).
@@ -64,6 +73,7 @@ void Driver::launch()
         return;
     }
     _launched = true;
+    _logStart = Logger::getInstance().lines().size();
     for (auto& hook : _beforeLaunch) {
         hook();
     }

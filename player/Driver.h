@@ -84,6 +84,9 @@ public:
     Scene* runningScene() const;
 
     bool isLaunched() const { return _launched; }
+    // The engine log from the launch on: what the player said before it (a window
+    // that would not open, the demo's folder) is its own, not the run's.
+    std::vector<LogLine> logLinesSinceLaunch() const;
     // Builds the game: before-launch hooks, the application object, its launch call.
     // Throws CommandFailed when the launch fails. Does nothing the second time.
     void launch();
@@ -121,6 +124,7 @@ private:
     std::function<Application*()> _factory;
     std::vector<std::function<void()>> _beforeLaunch;
     bool _launched = false;
+    std::size_t _logStart = 0;
     bool _background = false;
     bool _quit = false;
 };

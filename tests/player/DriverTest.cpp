@@ -195,6 +195,23 @@ TEST_F(DriverTest, QuitEndsTheScriptThereAndDumpsGoOneLineEach)
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
 }
 
+TEST_F(DriverTest, TheLogDumpHoldsTheLinesFromTheLaunchOn)
+{
+    driver->registerCommand(
+        "say", "say WORD",
+        [](ArgReader& args) -> CommandAction {
+            std::string word = args.word("WORD");
+            return [word](Driver&) { log(word); };
+        },
+        CommandPhase::BeforeLaunch);
+    driver->addBeforeLaunchHook([] { log("launching"); });
+    EXPECT_EQ(run("say early\nframes 1\nsay later\nlog\n"), Driver::kExitOk);
+    const std::string out = printed();
+    EXPECT_EQ(out.find("early"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"launching\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"later\""), std::string::npos) << out;
+}
+
 TEST_F(DriverTest, WaitRoundsToFramesAndTheStoppedLoopRunsNone)
 {
     unsigned long long engineFrames = 0;

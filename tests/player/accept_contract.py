@@ -263,6 +263,7 @@ def case_frames_and_time():
         "down moregame 3\nup moregame 3\n"   # at once, touch 3: 433
         "down moregame 2\ncancel 2\n"        # a view hears a cancel as an up: 433
         "down moregame\nframes 5\nup moregame\n"  # 438
+        "drag moregame 20 20\n"         # ten moves by default: up at 449, then 450
         "java\nlog\n")
     r = run(script)
     if not check(r.rc == 0 and len(r.docs) == 2, "frame walk: %s" % r.describe()):
@@ -270,13 +271,13 @@ def case_frames_and_time():
     java, log = r.docs
     more = calls(java, "onMore")
     frames = [frame_of(c["t"]) for c in more]
-    check([f for f, _ in frames] == [421, 429, 433, 433, 438] and all(on for _, on in frames),
+    check([f for f, _ in frames] == [421, 429, 433, 433, 438, 449] and all(on for _, on in frames),
           "tap, drag, key back, wait and touch ids take their frames: onMore at %s" % [c["t"] for c in more])
     launch = calls(java, "showSplash")
     check(launch and launch[0]["t"] == 0, "t counts from the launch: the splash at 0, got %s" % launch[:1])
     times = [c["t"] for c in java]
-    check(times == sorted(times) and max(times) <= 438 * FRAME + 1e-4, "java times in order, within the run")
-    check(log and all(isinstance(e, dict) and e["t"] <= 438 * FRAME + 1e-4 for e in log),
+    check(times == sorted(times) and max(times) <= 450 * FRAME + 1e-4, "java times in order, within the run")
+    check(log and all(isinstance(e, dict) and e["t"] <= 450 * FRAME + 1e-4 for e in log),
           "log lines carry their virtual time: %s" % log[:3])
 
     # 60 frames are one second, whichever command runs them, and a long run keeps
@@ -513,6 +514,21 @@ def case_seed_and_headless_defaults():
     check(auto.rc == 0 and auto.docs[0]["BannerSuccess"] is True, "--ads auto: the stand-in reports the banner")
 
 
+def case_window_defaults():
+    # A display is there (SDL draws off screen): without --headless the player opens a
+    # window, whose ads default to auto; --headless keeps the headless defaults. The
+    # window runs in real time, so its script is short.
+    env = base_env()
+    env.update({"DISPLAY": ":99", "SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy"})
+    script = AGREED + "wait 3.5\ndata\n"
+    window = run(script, headless=False, env=env)
+    headless = run(script, env=env)
+    check(window.rc == 0 and window.docs and window.docs[0]["BannerSuccess"] is True,
+          "in a window the stand-in reports the banner by itself: %s" % window.describe())
+    check(headless.rc == 0 and headless.docs and headless.docs[0]["BannerSuccess"] is False,
+          "--headless with a display: manual ads: %s" % headless.describe())
+
+
 def case_data_folders():
     data = fresh_dir("kept")
     first = run(AGREED + "setting coin int 5\n", data=data)
@@ -671,7 +687,7 @@ def main():
     cases = [case_bad_command_lines, case_exit_statuses, case_game_ends_the_app, case_launch_rule,
              case_coordinates, case_frames_and_time, case_background, case_touch_events, case_key_and_java,
              case_selectors, case_dump_shapes, case_banner_and_safe_area, case_seed_and_headless_defaults,
-             case_data_folders, case_service, case_screenshots, case_standard_input_line_by_line, case_determinism,
+             case_window_defaults, case_data_folders, case_service, case_screenshots, case_standard_input_line_by_line, case_determinism,
              case_bundled_demo]
     only = sys.argv[2:]
     with tempfile.TemporaryDirectory(prefix="lark-accept-") as scratch:

@@ -8,7 +8,6 @@ import json
 import math
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
@@ -199,7 +198,7 @@ def case_launch_rule():
     # After the launch a setting is written at once but seen only at the game's next read.
     r = run("java\n" + AGREED + "setting coin int 7\nwait 1\njava\ndata\nsettings\nfind yinsi_view\n")
     if check(r.rc == 0 and len(r.docs) == 5, "settings after the launch: %s" % r.describe()):
-        java0, java1, data, settings, panel = r.docs
+        _, java1, data, settings, panel = r.docs
         check(calls(java1, "showSplash") == [] and data["CoinNum"] == 0,
               "a consent stored after the launch does not change this run's start: %s %s" % (java1[:3], data))
         check(settings.get("yinsi_agree") is True and settings.get("coin") == 7,

@@ -264,12 +264,28 @@ def home_start_taps():
           clicks)
 
 
+def home_again():
+    # Home by the button bar: a new entrance, timed from the new view.
+    s = Script(CONSENT, *TO_MAP, "tap @mainbtn_set_on.png", "frames 30", "tap @mainbtn_home.png", "frames 64")
+    s.dump("before", "find taizi").add("frames 1").dump("built", "find taizi").add("frames 240")
+    s.dump("start", "find start").add("frames 1").dump("pulse", "find start")
+    s.add("tap start", "frames 11").dump("at12", "scene")
+    r = s.run()
+    if r.ran("home again"):
+        check(r["before"] == [] and len(r["built"]) == 1, "home again: built 1.1 s after the home button",
+              (r["before"], r["built"]))
+        check(one(r["start"], "home again: start")["scaleX"] == 0 and one(r["pulse"], "home again: start")["scaleX"] > 0,
+              "home again: the start button pulses 4 s after the new view", (r["start"], r["pulse"]))
+        check(r["at12"] == {"scene": 3}, "home again: start leads to the map again", r["at12"])
+
+
 def home_publisher_buttons():
     rate = layout_child(read_layout("rateus/rateus.csb"), "common")
     kefu = layout_child(read_layout("kefu/kefu_shu_btn.csb"), "kefu")
     for size, banner, safe_top in (("768x1024", 50, 0), ("768x1024", 0, 0), ("1080x2340", 80, 44)):
         what = "home buttons on %s, banner %d, cut-out %d" % (size, banner, safe_top)
         s = Script(CONSENT, "frames 100").dump("rate", "find @rateus/pingjia_zhongwen.png").dump("kefu", "find kefu")
+        s.dump("strip", "find @zhuyi.png")
         r = s.run(extra=["--size", size, "--banner-height", str(banner), "--safe-top", str(safe_top)])
         if not r.ran(what):
             continue
@@ -284,6 +300,10 @@ def home_publisher_buttons():
         check(near(support["x"], kefu["position"][0] * scale)
               and near(support["y"], h - 1024 * scale + kefu["position"][1] * scale - strip),
               what + ": the customer-service button lower by the banner strip", (support, strip))
+        notice = one(r["strip"], what + ": notice strip")
+        check(near(notice["x"], w / 2) and near(edges(notice)[1], 0) and near(notice["scaleX"], 0.35 * small_scale(size),
+                                                                              1e-5),
+              what + ": the notice strip stands centred on the bottom edge at 0.35 x the small scale", notice)
 
     s = Script(CONSENT, "frames 100", "tap @rateus/pingjia_zhongwen.png", "tap moregame", "tap moregame")
     s.dump("java1", "java")
@@ -533,7 +553,7 @@ def shelf_drag_and_restart():
                        *MAP_TO_SHELF)
             s.dump("cups", "find jiangbei").dump("gray", "find jiangbeihui").dump("hand", "find move_head")
             s.dump("settings0", "settings")
-            s.add("down jiangbei#2").dump("hand2", "find move_head")
+            s.add("tap 2 2").dump("hand1", "find move_head").add("down jiangbei#2").dump("hand2", "find move_head")
             s.add("move %g %g" % (w - 1, h - 1), "frames 1").dump("corner", "find jiangbei#2")
             s.add("move 1 1", "frames 1", "move %g %g" % (w * 0.4, h * 0.3), "frames 1").dump("drop", "find jiangbei#2")
             s.add("up %g %g" % (w * 0.4, h * 0.3), "frames 1").dump("settings1", "settings")
@@ -554,7 +574,9 @@ def shelf_drag_and_restart():
                       (int(places[tag][0]), int(places[tag][1])),
                       what + ": the first visit stores trophy %d's layout place" % tag, stored)
             check(len(shown(r["hand"])) == 1, what + ": trophy 1 gets a drag hint", r["hand"])
-            check(r["hand2"] == [], what + ": a touch on a trophy takes the hint away", r["hand2"])
+            check(len(r["hand1"]) == 1 and r["hand2"] == [],
+                  what + ": a touch beside the trophies keeps the hint, one on a trophy takes it away",
+                  (r["hand1"], r["hand2"]))
             # Clamped inside the window: the box (content half-size times the shelf's
             # scale) touches the corner exactly.
             corner = one(r["corner"], what + ": corner")
@@ -598,7 +620,7 @@ def trophy_notice():
     s.add("frames 1").dump("scene", "scene").dump("notice", "tree")
     s.add("frames 1").dump("cup1", "find jiangbei#3").dump("light1", "find guang")
     s.add("frames 29").dump("cup30", "find jiangbei#3").dump("light30", "find guang")
-    s.add("frames 30").dump("light60", "find guang")
+    s.add("frames 30").dump("light60", "find guang").dump("cup60", "find jiangbei#3")
     s.add("tap step#2", "frames 5").dump("scene2", "scene").dump("sound", "sound")
     s.add("tap @mainbtn_set_on.png", "frames 30").dump("gear", "find @mainbtn_set_off.png")
     # 143 frames after the refused tap's up here; the notice came at 42 and leads on 240 later.
@@ -623,6 +645,8 @@ def trophy_notice():
     check(not light1["visible"] and light30["visible"], "notice: the light shows once the trophy has grown",
           (light1, light30))
     check(near(light60["rotation"], 180, 0.5), "notice: the light turns 180 degrees a second", light60)
+    check(near(one(r["cup60"], "notice: trophy")["scaleX"], 1.2, 1e-4), "notice: then the trophy pulses to 1.2",
+          r["cup60"])
     new = [e["file"] for e in effects(r["sound"], since=r["sound0"][-1]["t"] if r["sound0"] else -1)]
     check("hecai.mp3" in new and "sanhua.mp3" in new, "notice: cheer and confetti sounds", new)
     check(new.count("click_btn.mp3") == 1 and r["scene2"] == {"scene": 3},
@@ -650,10 +674,19 @@ def trophy_notice():
 # [SECTION] album
 
 def album():
+    for size in ("768x1024", "1080x2340"):
+        album_on(size)
+    album_cases()
+
+
+def album_on(size):
+    w, h = window(size)
+    ui = min(w / 680, h / 1024)
+    what = "album on " + size
     s = Script(CONSENT, "setting collection3_open bool true", "setting collection7_open bool true", *TO_MAP)
     s.dump("sound0", "sound").add("tap @mainbtn_collect.png").dump("sound1", "sound")
     s.dump("backs", "find @collect/card_0.png").dump("cards", "find card").dump("tree", "tree")
-    s.add("frames 60", "tap step#1", "frames 60").dump("scene", "scene")
+    s.add("frames 60", "tap step#6", "frames 60").dump("scene", "scene")
     s.add("tap card#5", "frames 1").dump("closed", "find selectView")
     s.dump("rest3", "find card#3").add("down card#3", "up card#3").dump("enlarging", "find selectView")
     s.dump("veil", "find huiceng").dump("sound2", "sound").dump("card3", "find card#3")
@@ -664,40 +697,60 @@ def album():
     s.add("frames 1").dump("gone", "find selectView").dump("veil2", "find huiceng").dump("card3c", "find card#3")
     s.add("tap card#7", "frames 40", "tap 100 100", "frames 40").dump("again", "find selectView")
     s.add("tap btn_close", "frames 1").dump("album", "find card")
-    r = s.run()
-    if not r.ran("album"):
+    r = s.run(extra=["--size", size])
+    if not r.ran(what):
         return
     new = [e["file"] for e in effects(r["sound1"], since=r["sound0"][-1]["t"] if r["sound0"] else -1)]
-    check(new.count("click_btn.mp3") == 1 and new.count("hecai.mp3") == 1, "album: the collect button's sounds", new)
+    check(new.count("click_btn.mp3") == 1 and new.count("hecai.mp3") == 1, what + ": the collect button's sounds", new)
     backs = sorted(n["tag"] for n in r["backs"])
-    check(backs == [1, 2, 4, 5, 6, 8, 9, 10, 11, 12], "album: closed cards show the card back", backs)
-    check(sorted(n["tag"] for n in r["cards"]) == list(range(1, 13)), "album: twelve cards", r["cards"])
+    check(backs == [1, 2, 4, 5, 6, 8, 9, 10, 11, 12], what + ": closed cards show the card back", backs)
+    check(sorted(n["tag"] for n in r["cards"]) == list(range(1, 13)), what + ": twelve cards", r["cards"])
     sparkles = {n["tag"]: len(n.get("children", [])) for n in named(r["tree"], "card")}
     check(sparkles.get(3) == 1 and sparkles.get(7) == 1 and sum(sparkles.values()) == 2,
-          "album: both open cards sparkle", sparkles)
-    check(r["scene"] == {"scene": 3}, "album: the map under it takes no tap", r["scene"])
-    check(r["closed"] == [], "album: a closed card does not enlarge", r["closed"])
-    check(len(effects(r["sound2"], "click_btn.mp3")) == 3, "album: an open card clicks (after start and collect)",
+          what + ": both open cards sparkle", sparkles)
+    check(r["scene"] == {"scene": 3}, what + ": the map under it takes no tap", r["scene"])
+    check(r["closed"] == [], what + ": a closed card does not enlarge", r["closed"])
+    check(len(effects(r["sound2"], "click_btn.mp3")) == 3, what + ": an open card clicks (after start and collect)",
           effects(r["sound2"], "click_btn.mp3"))
-    rest3, card3 = one(r["rest3"], "album: card 3"), one(r["card3"], "album: card 3")
-    copy = one(r["enlarging"], "album: enlarged copy")
+    rest3, card3 = one(r["rest3"], what + ": card 3"), one(r["card3"], what + ": card 3")
+    copy = one(r["enlarging"], what + ": enlarged copy")
     check(not card3["visible"] and near(copy["x"], rest3["x"]) and near(copy["y"], rest3["y"])
-          and near(copy["w"], rest3["w"]), "album: the card hides and its copy starts in its place", (rest3, copy))
-    veil = one(r["veil"], "album: veil")
-    check(veil["w"] >= 768 and veil["h"] >= 1024, "album: the gray veil covers the window", veil)
-    big = one(r["big"], "album: enlarged")
-    check(near(big["x"], 44 + 340, 0.01) and near(big["y"], 440, 0.01) and near(big["scaleX"], 0.6, 1e-4),
-          "album: the copy grows to 0.6 at (340, 440) of the album in 0.5 s", big)
-    shrinking = one(r["shrinking"], "album: shrinking")
-    check(shrinking["opacity"] == 254 and shrinking["scaleX"] < 0.6, "album: the next tap sends it back",
+          and near(copy["w"], rest3["w"]), what + ": the card hides and its copy starts in its place", (rest3, copy))
+    veil = one(r["veil"], what + ": veil")
+    box = edges(veil)
+    check(box[0] <= 0 and box[1] <= 0 and box[2] >= w and box[3] >= h, what + ": the gray veil covers the window",
+          veil)
+    # (340, 440) of the 680 x 1024 album, which is fitted and stands on the bottom edge.
+    big = one(r["big"], what + ": enlarged")
+    check(near(big["x"], (w - 680 * ui) / 2 + 340 * ui, 0.01) and near(big["y"], 440 * ui, 0.01)
+          and near(big["scaleX"], 0.6, 1e-4) and near(big["w"], rest3["w"] / rest3["scaleX"] * 0.6, 0.01),
+          what + ": the copy grows to 0.6 at (340, 440) of the album in 0.5 s", big)
+    shrinking = one(r["shrinking"], what + ": shrinking")
+    check(shrinking["opacity"] == 254 and shrinking["scaleX"] < 0.6, what + ": the next tap sends it back",
           shrinking)
-    check(len(r["small"]) == 1 and not one(r["card3b"], "album: card 3")["visible"],
-          "album: the copy is still there 0.48 s later", r["small"])
-    check(r["gone"] == [] and r["veil2"] == [] and one(r["card3c"], "album: card 3")["visible"],
-          "album: 0.5 s later the card is back, copy and veil gone, after one shrink for two taps",
+    check(len(r["small"]) == 1 and not one(r["card3b"], what + ": card 3")["visible"],
+          what + ": the copy is still there 0.48 s later", r["small"])
+    check(r["gone"] == [] and r["veil2"] == [] and one(r["card3c"], what + ": card 3")["visible"],
+          what + ": 0.5 s later the card is back, copy and veil gone, after one shrink for two taps",
           (r["gone"], r["veil2"], r["card3c"]))
-    check(len(r["again"]) == 0, "album: another card enlarges and shrinks again", r["again"])
-    check(r["album"] == [], "album: the close button takes the album away", r["album"])
+    check(len(r["again"]) == 0, what + ": another card enlarges and shrinks again", r["again"])
+    check(r["album"] == [], what + ": the close button takes the album away", r["album"])
+
+
+def album_cases():
+    # The collect button's balloons rise on the button bar and hold nothing back: the
+    # map answers as soon as the album is closed.
+    s = Script(CONSENT, *TO_MAP, "tap @mainbtn_collect.png")
+    for k in range(1, 5):
+        s.dump(k, "find @common/qiu%d.png" % k)
+    s.add("tap btn_close", "tap step#1", "frames 40").dump("balloons", "find @common/qiu1.png")
+    s.add("frames 1").dump("scene", "scene")
+    r = s.run()
+    if r.ran("album balloons"):
+        check(all(len(r[k]) == 2 for k in range(1, 5)), "album: the collect button launches eight balloons",
+              [len(r[k]) for k in range(1, 5)])
+        check(len(r["balloons"]) > 0 and r["scene"] == {"scene": 6},
+              "album: the balloons do not keep the map from a tap", (len(r["balloons"]), r["scene"]))
 
     # With no open card only the close button acts; one or many open cards sparkle.
     s = Script(CONSENT, *TO_MAP, "tap @mainbtn_collect.png", "frames 60", "tap card#1", "tap card#12",
@@ -784,7 +837,7 @@ def rating_prompt():
 def main():
     global PLAYER, ASSETS
     PLAYER, ASSETS = sys.argv[1], os.path.abspath(sys.argv[2])
-    cases = (home_entrance, home_start_taps, home_publisher_buttons, map_steps, map_taps, map_clouds, map_figure,
+    cases = (home_entrance, home_start_taps, home_again, home_publisher_buttons, map_steps, map_taps, map_clouds, map_figure,
              next_button_and_balloons, balloons_leave, shelf_without_trophies, shelf_drag_and_restart,
              trophy_notice, album, rating_prompt)
     only = sys.argv[3:]

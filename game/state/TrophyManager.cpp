@@ -60,7 +60,10 @@ bool TrophyManager::getIsNewOpenTrophy()
     }
     VexoEffectLayer* layer = VexoEffectLayer::getInstance();
     if (TrophyOpenView* notice = TrophyOpenView::create(); notice != nullptr && layer != nullptr) {
-        layer->addChild(notice);
+        // The refused switch did not clear the effect layer: a guide hand of the scene
+        // may still point at something there. The notice goes over it, under the
+        // loading view of the switch it leads to.
+        layer->addChild(notice, VexoEffectLayer::kHeadDepth + 1);
     }
     return true;
 }

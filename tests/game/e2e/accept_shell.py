@@ -659,9 +659,9 @@ def trophy_notice():
     check(r["free"] == {"scene": 3}, "notice: switches go through again after the notice", r["free"])
 
     # The shelf itself is not refused, and greets the new trophy; leaving it is.
-    s = Script(CONSENT, "setting trophy2_open bool true", *TO_MAP, "wintrophy 2").dump("sound0", "sound")
-    s.add(*MAP_TO_SHELF).dump("scene", "scene").dump("sound", "sound").add(*BAR_TO_MAP).dump("left", "scene")
-    s.dump("notice", "find jiangbei_open")
+    s = Script(CONSENT, "setting trophy1_open bool true", "setting trophy2_open bool true", *TO_MAP, "wintrophy 2")
+    s.dump("sound0", "sound").add(*MAP_TO_SHELF).dump("scene", "scene").dump("sound", "sound").add(*BAR_TO_MAP)
+    s.dump("left", "scene").dump("notice", "find jiangbei_open").dump("tree", "tree")
     r = s.run()
     if r.ran("notice and shelf"):
         check(r["scene"] == {"scene": 12}, "notice: a switch to the shelf is not refused", r["scene"])
@@ -669,6 +669,16 @@ def trophy_notice():
         check(new.count("lingling.mp3") == 1, "shelf: the newly won trophy chimes", new)
         check(r["left"] == {"scene": 12} and len(r["notice"]) == 1, "notice: leaving the shelf is refused",
               (r["left"], r["notice"]))
+        # The refused switch left trophy 1's drag hint on the effect layer: the notice,
+        # with its gray backdrop, is drawn over it rather than under a pointing hand.
+        layers = [n for n in walk(r["tree"]) if any(c["name"] == "move_head" for c in n.get("children", []))]
+        if layers:
+            order = [("hand" if c["name"] == "move_head" else "notice" if named(c, "jiangbei_open") else "")
+                     for c in layers[0]["children"]]
+            check([o for o in order if o] == ["hand", "notice"], "notice: drawn above a guide hand left on the screen",
+                  order)
+        else:
+            check(False, "notice: the shelf's drag hint is still there under the notice")
 
 
 # [SECTION] album

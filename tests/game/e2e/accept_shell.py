@@ -7,9 +7,11 @@ Usage: accept_shell.py PLAYER ASSETS"""
 
 import json
 import os
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 PLAYER = ""
 ASSETS = ""
@@ -143,6 +145,50 @@ def layout_child(root, name):
         if child.get("name") == name:
             return child
     raise KeyError(name)
+
+
+def read_png(path):
+    """Width, height and rows of RGB(A) tuples (top row first) of an 8-bit PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height, channels = 8, b"", 0, 0, 4
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), (depth, colour)
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def shot(lines, size):
+    """The screenshot of the window after `lines`, as rows of pixels."""
+    with tempfile.TemporaryDirectory(prefix="lark-shell-shot-") as folder:
+        path = os.path.join(folder, "shot.png")
+        r = Script(*lines, "screenshot " + path).run(extra=["--size", size])
+        return read_png(path)[2] if r.ran("screenshot on " + size) else None
 
 
 # [SECTION] home
@@ -440,6 +486,22 @@ def map_clouds():
             expect = start[cloud][0] + (target[cloud][0] - start[cloud][0]) * (1596 - 1536) / 1446
             check(near(x[(cloud, 1596)], expect, 0.05), "clouds on %s: %s drifts again after the pause" % (size, cloud),
                   (x[(cloud, 1596)], expect))
+
+
+def map_road_to_the_edge():
+    # The road leaves the screen at the bottom-left corner of the map; on a window
+    # taller than the map it must still reach the window's edge, not stop in the meadow.
+    road = (246, 222, 176)
+    for size, rows_up in (("768x1024", (4, 40)), ("1080x2340", (4, 200, 440))):
+        rows = shot([CONSENT, *TO_MAP], size)
+        if rows is None:
+            continue
+        _, h = window(size)
+        for up in rows_up:
+            line = rows[int(h) - 1 - up][:200]
+            check(any(all(abs(p - q) <= 12 for p, q in zip(pixel, road)) for pixel in line),
+                  "map on %s: the road %d points above the bottom edge" % (size, up),
+                  sorted(set(line))[:6])
 
 
 def map_figure():
@@ -847,7 +909,7 @@ def rating_prompt():
 def main():
     global PLAYER, ASSETS
     PLAYER, ASSETS = sys.argv[1], os.path.abspath(sys.argv[2])
-    cases = (home_entrance, home_start_taps, home_again, home_publisher_buttons, map_steps, map_taps, map_clouds, map_figure,
+    cases = (home_entrance, home_start_taps, home_again, home_publisher_buttons, map_steps, map_taps, map_clouds, map_road_to_the_edge, map_figure,
              next_button_and_balloons, balloons_leave, shelf_without_trophies, shelf_drag_and_restart,
              trophy_notice, album, rating_prompt)
     only = sys.argv[3:]

@@ -533,7 +533,11 @@ def next_button_and_balloons():
         s.add("frames 1")
         for k in range(1, 5):
             s.dump(("qiu", k, 1), "find @common/qiu%d.png" % k)
-        s.add("frames 144").dump("at149", "scene").add("frames 1").dump("at150", "scene").dump("sound", "sound")
+        for frame in (48, 49):
+            s.add("frames %d" % (frame - (5 if frame == 48 else 48)))
+            for k in range(1, 5):
+                s.dump(("qiu", k, frame), "find @common/qiu%d.png" % k)
+        s.add("frames 100").dump("at149", "scene").add("frames 1").dump("at150", "scene").dump("sound", "sound")
         s.add("frames 18")
         for k in range(1, 5):
             s.dump(("gone", k), "find @common/qiu%d.png" % k)
@@ -562,6 +566,9 @@ def next_button_and_balloons():
             late = [n for n in pair1 if near(n["y"], -n["h"] / 2, 0.01)]
             rising = [n for n in pair1 if n["y"] > -n["h"] / 2 + 0.01]
             check(len(late) == 1 and len(rising) == 1, what + ": of balloons %d one waits, one rises" % k, pair1)
+            # The late one of the pair leaves its start 0.8 s after the press.
+            lows = [len([n for n in r[("qiu", k, f)] if near(n["y"], -n["h"] / 2, 0.01)]) for f in (48, 49)]
+            check(lows == [1, 0], what + ": balloon %d of the second four rises after 0.8 s" % (k + 4), lows)
             if len(rising) == 1:
                 early = [n for n in pair0 if n["y"] > -n["h"] / 2 + 0.01][0]
                 # A linear rise from -h/2 to the top edge: the duration from one frame's step.

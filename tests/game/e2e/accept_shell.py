@@ -3,7 +3,7 @@
 asset pack: the home entrance on its frames and its buttons, the map's steps, clouds
 and cabinet, the next button and balloon panel of the play steps, the trophy shelf and
 notice, the card album, the rating prompt and the customer-service panel.
-Usage: accept_shell.py PLAYER ASSETS"""
+Usage: accept_shell.py PLAYER ASSETS [CASE...] (only the named cases)"""
 
 import json
 import os

@@ -43,10 +43,6 @@ void registerScreenshotCommand(Driver& driver, std::string folder, FrameCapture 
     }
     driver.registerCommand("screenshot", "screenshot FILE", [folder, capture](ArgReader& args) -> CommandAction {
         const std::string name = args.word("FILE");
-        // The picture writer picks JPEG by these endings; a screenshot is always PNG.
-        if (endsWithNoCase(name, ".jpg") || endsWithNoCase(name, ".jpeg")) {
-            throw UsageError("a screenshot is a PNG; FILE must not end in .jpg or .jpeg: " + name);
-        }
         fs::path path(name);
         if (path.filename().empty()) {
             throw UsageError("FILE names a folder, not a file: " + name);
@@ -69,8 +65,21 @@ void registerScreenshotCommand(Driver& driver, std::string folder, FrameCapture 
             if (!image) {
                 throw CommandFailed("the frame could not be captured");
             }
-            if (!image->saveToFile(path.string())) {
-                throw CommandFailed("cannot write the screenshot " + path.string());
+            // A screenshot is a PNG whatever its name; the picture writer would pick JPEG
+            // for these endings, so such a file is written under a PNG name and renamed.
+            const std::string file = path.string();
+            const bool jpegName = endsWithNoCase(file, ".jpg") || endsWithNoCase(file, ".jpeg");
+            const std::string written = jpegName ? file + ".part.png" : file;
+            if (!image->saveToFile(written)) {
+                throw CommandFailed("cannot write the screenshot " + file);
+            }
+            if (jpegName) {
+                std::error_code error;
+                fs::rename(written, path, error);
+                if (error) {
+                    fs::remove(written, error);
+                    throw CommandFailed("cannot write the screenshot " + file);
+                }
             }
         };
     });

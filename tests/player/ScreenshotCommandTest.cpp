@@ -1,7 +1,12 @@
 // `screenshot FILE` headless: the picture of the current frame at the window's size,
-// the Java stand-in's ad panels over it, names it refuses before anything runs, files
-// it cannot write, and the folder relative names go to.
+// the Java stand-in's ad panels over it, a PNG whatever the name, lines it refuses
+// before anything runs, files it cannot write, and the folder relative names go to.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/services/DesktopJavaSide.h"
 #include "engine/services/JavaBridge.h"
@@ -93,7 +98,30 @@ TEST_F(ScreenshotCommand, TheStandInsAdPanelsLieOverTheScene)
                  "video");
 }
 
-TEST_F(ScreenshotCommand, NamesThatCannotBeAPngAreRefusedBeforeTheLaunch)
+TEST_F(ScreenshotCommand, EveryNameGetsAPng)
+{
+    registerScreenshotCommand(makeDriver());
+    const std::vector<std::string> names = {"a.jpg", "b.JPEG", "c"};
+    std::string script;
+    for (const std::string& name : names) {
+        script += "screenshot " + path(name) + "\n";
+    }
+    ASSERT_EQ(run(script), Driver::kExitOk);
+    for (const std::string& name : names) {
+        std::FILE* file = std::fopen(path(name).c_str(), "rb");
+        ASSERT_NE(file, nullptr) << name;
+        unsigned char head[8] = {};
+        const std::size_t got = std::fread(head, 1, sizeof head, file);
+        std::fclose(file);
+        const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        EXPECT_TRUE(got == 8 && std::equal(head, head + 8, png)) << name << " is no PNG";
+    }
+    // Nothing but the three pictures: no half-named file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+              3);
+}
+
+TEST_F(ScreenshotCommand, LinesThatNameNoFileAreRefusedBeforeTheLaunch)
 {
     struct Case {
         std::string line;
@@ -101,8 +129,6 @@ TEST_F(ScreenshotCommand, NamesThatCannotBeAPngAreRefusedBeforeTheLaunch)
     };
     const Case cases[] = {
         {"screenshot", "missing FILE"},
-        {"screenshot " + path("a.jpg"), "must not end in .jpg"},
-        {"screenshot " + path("a.JPEG"), "must not end in .jpg"},
         {"screenshot " + path("a.png") + " more", "unexpected"},
         {"screenshot " + folder.string() + "/", "names a folder"},
     };

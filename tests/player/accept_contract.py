@@ -619,11 +619,11 @@ def case_service():
 def case_screenshots():
     cwd = fresh_dir("shots")
     absolute = os.path.join(fresh_dir("abs"), "deeper", "c.png")
-    r = run("wait 1\nscreenshot a.png\nscreenshot sub/b.png\ntap agree\nwait 1\nscreenshot %s\n" % absolute,
-            "--size", "300x400", cwd=cwd)
+    r = run("wait 1\nscreenshot a.png\nscreenshot sub/b.png\ntap agree\nwait 1\nscreenshot %s\n"
+            "screenshot d.jpg\n" % absolute, "--size", "300x400", cwd=cwd)
     if not check(r.rc == 0, "screenshots: %s" % r.describe()):
         return
-    files = [os.path.join(cwd, "a.png"), os.path.join(cwd, "sub", "b.png"), absolute]
+    files = [os.path.join(cwd, "a.png"), os.path.join(cwd, "sub", "b.png"), absolute, os.path.join(cwd, "d.jpg")]
     for path in files:
         check(os.path.exists(path) and png_header(path) == (300, 400, 8, 6),
               "%s: an RGBA PNG of the window's size, got %s" % (path, os.path.exists(path) and png_header(path)))

@@ -196,7 +196,7 @@ def case_launch_rule():
         check(data["CoinNum"] == 7 and data["MapRoleX"] == 12.5, "the launch read coin and map_role_x: %s" % data)
 
     # After the launch a setting is written at once but seen only at the game's next read.
-    r = run("java\n" + AGREED + "setting coin int 7\nwait 1\njava\ndata\nsettings\nfind yinsi_view\n")
+    r = run("java\n" + AGREED + "setting coin int 7\nwait 1\njava\ndata\nsettings\nfind agree\n")
     if check(r.rc == 0 and len(r.docs) == 5, "settings after the launch: %s" % r.describe()):
         _, java1, data, settings, panel = r.docs
         check(calls(java1, "showSplash") == [] and data["CoinNum"] == 0,
@@ -215,7 +215,7 @@ def case_launch_rule():
               "read at the switch to the map: %s %s" % (after, scene))
 
     # bool is true or false; the three types land as themselves.
-    r = run("setting yinsi_agree bool false\nsetting a int -3\nsetting b float 0.25\nsettings\nfind yinsi_view\n")
+    r = run("setting yinsi_agree bool false\nsetting a int -3\nsetting b float 0.25\nsettings\nfind agree\n")
     if check(r.rc == 0 and len(r.docs) == 2, "typed settings: %s" % r.describe()):
         settings, panel = r.docs
         check(settings == {"yinsi_agree": False, "a": -3, "b": 0.25} and type(settings["a"]) is int,

@@ -164,6 +164,9 @@ void registerDumps(Driver& driver)
     driver.registerCommand("log", "log", [](ArgReader&) -> CommandAction {
         return [](Driver& d) { d.output().printLine(logJson(d.logLinesSinceLaunch())); };
     });
+    driver.registerCommand("logtimes", "logtimes", [](ArgReader&) -> CommandAction {
+        return [](Driver& d) { d.output().printLine(logTimesJson(d.logLinesSinceLaunch())); };
+    });
 }
 
 } // namespace

@@ -140,6 +140,18 @@ std::string logJson(const std::vector<LogLine>& lines)
     JsonWriter writer(buffer);
     writer.StartArray();
     for (const LogLine& line : lines) {
+        writeString(writer, line.text);
+    }
+    writer.EndArray();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string logTimesJson(const std::vector<LogLine>& lines)
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartArray();
+    for (const LogLine& line : lines) {
         writer.StartObject();
         writer.Key("t");
         writeTime(writer, line.time);

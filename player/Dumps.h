@@ -47,7 +47,10 @@ void writeNode(JsonWriter& writer, Node& node, bool children);
 std::string findJson(const std::vector<Node*>& nodes);
 // `null` without a running scene.
 std::string treeJson(Node* root);
-// [{"t": seconds, "text": line}, ...]
+// ["line", ...]: each engine log line as it was written.
 std::string logJson(const std::vector<LogLine>& lines);
+// The same lines with the virtual time each was written at (the `logtimes` dump):
+// [{"t": seconds, "text": line}, ...]
+std::string logTimesJson(const std::vector<LogLine>& lines);
 
 } // namespace lark::player

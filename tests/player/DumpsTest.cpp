@@ -166,6 +166,6 @@ TEST_F(DumpsTest, StringsWithQuotesNewlinesAndBadBytesStayOneLineOfValidJson)
     ASSERT_FALSE(doc.HasParseError());
     EXPECT_EQ(std::string(doc[0]["name"].GetString()), "a\"b\nc\xEF\xBF\xBD");
 
-    std::string log = logJson({{0.25, "x\ty"}});
-    EXPECT_EQ(log, R"([{"t":0.25,"text":"x\ty"}])");
+    EXPECT_EQ(logJson({{0.25, "x\ty"}, {0.5, "z"}}), R"(["x\ty","z"])");
+    EXPECT_EQ(logTimesJson({{0.25, "x\ty"}}), R"([{"t":0.25,"text":"x\ty"}])");
 }

@@ -263,7 +263,7 @@ def case_frames_and_time():
         "down moregame 2\ncancel 2\n"        # a view hears a cancel as an up: 433
         "down moregame\nframes 5\nup moregame\n"  # 438
         "drag moregame 20 20\n"         # ten moves by default: up at 449, then 450
-        "java\nlog\n")
+        "java\nlogtimes\n")
     r = run(script)
     if not check(r.rc == 0 and len(r.docs) == 2, "frame walk: %s" % r.describe()):
         return
@@ -472,9 +472,9 @@ def case_dump_shapes():
     check(isinstance(http, list) and all(list(h.keys()) == ["t", "url", "tag"] for h in http),
           "http: an array of {t, url, tag}: %s" % http)
 
-    check(isinstance(log, list) and all(isinstance(e, dict) and is_number(e["t"]) and isinstance(e["text"], str)
-                                        for e in log), "log: every line with its time: %s" % log[:3])
-    check(all(e["text"] in r.err for e in log), "log lines also go to stderr")
+    check(isinstance(log, list) and log and all(isinstance(e, str) for e in log),
+          "log: an array of the engine's lines: %s" % log[:3])
+    check(all(e in r.err for e in log), "log lines also go to stderr")
 
 
 # ---- options ---------------------------------------------------------------------------------
@@ -580,7 +580,8 @@ class Service:
 
 
 def failures_in(log):
-    return [e for e in log if e["text"].startswith("http fail: ")]
+    # Lines of `log`, or {t, text} entries of `logtimes`.
+    return [e for e in log if (e if isinstance(e, str) else e["text"]).startswith("http fail: ")]
 
 
 def case_service():
@@ -588,7 +589,7 @@ def case_service():
     try:
         data = fresh_dir("service")
         # The address as given, a trailing slash dropped; the game asks on entering home.
-        r = run(HOME + "http\nlog\nsettings\n", "--service", service.base + "/", data=data)
+        r = run(HOME + "http\nlogtimes\nsettings\n", "--service", service.base + "/", data=data)
         if check(r.rc == 0 and len(r.docs) == 3, "--service: %s" % r.describe()):
             sent, log, settings = r.docs
             urls = [h["url"] for h in sent]

@@ -75,7 +75,8 @@ def check(cond, what):
 
 
 def log_texts(entries):
-    return [e["text"] for e in entries]
+    # `log` gives the lines themselves, `logtimes` each with its time.
+    return [e if isinstance(e, str) else e["text"] for e in entries]
 
 
 def entry(entries, text):
@@ -117,7 +118,8 @@ def case_dumps():
                     "demo_star"], "tree: children in draw order, got %s" % names)
     row = [c for c in layout["children"] if c["name"] == "demo_row"]
     check(row and [c["tag"] for c in row[0]["children"]] == [1, 2, 3], "tree nests the buttons")
-    check(isinstance(log, list) and "demo launched" in log_texts(log), "log dump holds the launch line")
+    check(isinstance(log, list) and all(isinstance(e, str) for e in log) and "demo launched" in log,
+          "log dump: the lines themselves, the launch line among them")
 
 
 def case_tap():
@@ -257,7 +259,7 @@ tap menu_sound_on
 find menu_sound_on
 find menu_sound_off
 wait 1.5
-log
+logtimes
 """
 
 

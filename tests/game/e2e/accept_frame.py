@@ -647,7 +647,7 @@ def first_home_requests(case):
                  ("act.png", "chapin_chapin1")] if complete else []
         case.check(first == POLICY_REQUEST + LIST_REQUESTS + icons, what + "the first visit's requests", first)
         case.check(run["data1"]["ISAPPQUEST"] is complete, what + "catalogue complete " + str(complete))
-        texts = [line["text"] for line in run["log1"]]
+        texts = list(run["log1"])
         fails = [t for t in texts if t.startswith("http fail: ")]
         case.check(len(fails) == (5 if service is None else len(failing or ())),
                    what + "one failure line per failed request", fails)

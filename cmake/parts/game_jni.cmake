@@ -26,7 +26,7 @@ target_link_options(lark_game_probe PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-unde
 
 get_filename_component(LARK_GAME_JVM_DIR ${JAVA_JVM_LIBRARY} DIRECTORY)
 function(lark_game_jni_test name library)
-  add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/game_jni/GameJvm.cpp ${ARGN})
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/jni/JvmStart.cpp ${CMAKE_SOURCE_DIR}/tests/game_jni/GameJvm.cpp ${ARGN})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
   target_compile_options(${name} PRIVATE ${LARK_WARNINGS})
   # No engine here: everything of the game runs inside the loaded library.

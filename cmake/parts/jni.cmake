@@ -20,6 +20,7 @@ target_compile_options(lark_jni_natives PRIVATE ${LARK_WARNINGS})
 
 get_filename_component(LARK_JVM_LIBRARY_DIR ${JAVA_JVM_LIBRARY} DIRECTORY)
 add_executable(jni_tests
+  ${CMAKE_SOURCE_DIR}/tests/jni/JvmStart.cpp
   ${CMAKE_SOURCE_DIR}/tests/jni/JvmHarness.cpp
   ${CMAKE_SOURCE_DIR}/tests/jni/JniBridgeTest.cpp)
 set_target_properties(jni_tests PROPERTIES ENABLE_EXPORTS ON BUILD_RPATH ${LARK_JVM_LIBRARY_DIR})

@@ -4,36 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <mutex>
-
 #include "engine/services/JavaBridge.h"
+#include "tests/jni/JvmStart.h"
 
 namespace larktest {
-
-namespace {
-
-std::mutex g_outputMutex;
-std::string g_output;
-
-// The VM prints through this hook instead of straight to a file descriptor.
-jint JNICALL captureVmOutput(FILE* stream, const char* format, va_list args)
-{
-    va_list copy;
-    va_copy(copy, args);
-    char buffer[4096];
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
-    va_end(copy);
-    if (n > 0) {
-        std::lock_guard<std::mutex> lock(g_outputMutex);
-        g_output.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
-    }
-    return std::vfprintf(stream != nullptr ? stream : stderr, format, args);
-}
-
-} // namespace
 
 std::vector<std::string>& echoedTexts()
 {
@@ -49,22 +23,8 @@ JvmHarness& JvmHarness::get()
 
 JvmHarness::JvmHarness()
 {
-    std::string classPath = std::string("-Djava.class.path=") + LARK_JNI_JAR;
-    JavaVMOption options[3];
-    options[0].optionString = classPath.data();
-    options[0].extraInfo = nullptr;
-    options[1].optionString = const_cast<char*>("-Xcheck:jni");
-    options[1].extraInfo = nullptr;
-    options[2].optionString = const_cast<char*>("vfprintf");
-    options[2].extraInfo = reinterpret_cast<void*>(&captureVmOutput);
-    JavaVMInitArgs args;
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&_vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        ADD_FAILURE() << "could not start the JVM";
+    if (!larktest::startJvm(LARK_JNI_JAR, &_vm, &env)) {
         return;
     }
     _env = env;
@@ -83,14 +43,12 @@ JvmHarness::JvmHarness()
 
 std::size_t JvmHarness::outputMark() const
 {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    return g_output.size();
+    return larktest::vmOutputMark();
 }
 
 std::string JvmHarness::outputSince(std::size_t mark) const
 {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    return mark < g_output.size() ? g_output.substr(mark) : std::string();
+    return larktest::vmOutputSince(mark);
 }
 
 void JvmHarness::checkException(const char* what)

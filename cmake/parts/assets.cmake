@@ -2,6 +2,7 @@
 # descriptions in assets/pictures/ (JSON, see docs/asset-pictures.md), and every other
 # file of assets/ copied with its folder. Target `lark_assets` builds it all.
 set(LARK_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+include(${CMAKE_SOURCE_DIR}/cmake/tools_common.cmake)
 
 add_library(lark_assetgen_core STATIC
   ${CMAKE_SOURCE_DIR}/tools/assetgen/Raster.cpp
@@ -9,12 +10,7 @@ add_library(lark_assetgen_core STATIC
   ${CMAKE_SOURCE_DIR}/tools/assetgen/Description.cpp)
 target_include_directories(lark_assetgen_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(lark_assetgen_core PRIVATE ${LARK_WARNINGS})
-target_link_libraries(lark_assetgen_core PUBLIC PNG::PNG JPEG::JPEG Freetype::Freetype Threads::Threads)
-if(TARGET RapidJSON)
-  target_link_libraries(lark_assetgen_core PUBLIC RapidJSON)
-elseif(RapidJSON_INCLUDE_DIRS)
-  target_include_directories(lark_assetgen_core PUBLIC ${RapidJSON_INCLUDE_DIRS})
-endif()
+target_link_libraries(lark_assetgen_core PUBLIC lark_tools_common PNG::PNG JPEG::JPEG Freetype::Freetype Threads::Threads)
 
 add_executable(lark_assetgen ${CMAKE_SOURCE_DIR}/tools/assetgen/main.cpp)
 target_compile_options(lark_assetgen PRIVATE ${LARK_WARNINGS})

@@ -7,6 +7,7 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 if(NOT DEFINED LARK_ASSET_DIR)
   set(LARK_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 endif()
+include(${CMAKE_SOURCE_DIR}/cmake/tools_common.cmake)
 
 add_library(lark_soundgen_core STATIC
   ${CMAKE_SOURCE_DIR}/tools/soundgen/SoundDescription.cpp
@@ -14,12 +15,7 @@ add_library(lark_soundgen_core STATIC
   ${CMAKE_SOURCE_DIR}/tools/soundgen/Mp3Encoder.cpp)
 target_include_directories(lark_soundgen_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(lark_soundgen_core PRIVATE ${LARK_WARNINGS})
-target_link_libraries(lark_soundgen_core PUBLIC PkgConfig::LAME Threads::Threads)
-if(TARGET RapidJSON)
-  target_link_libraries(lark_soundgen_core PUBLIC RapidJSON)
-elseif(RapidJSON_INCLUDE_DIRS)
-  target_include_directories(lark_soundgen_core PUBLIC ${RapidJSON_INCLUDE_DIRS})
-endif()
+target_link_libraries(lark_soundgen_core PUBLIC lark_tools_common PkgConfig::LAME Threads::Threads)
 
 add_executable(lark_soundgen ${CMAKE_SOURCE_DIR}/tools/soundgen/main.cpp)
 target_compile_options(lark_soundgen PRIVATE ${LARK_WARNINGS})

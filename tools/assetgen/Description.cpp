@@ -11,14 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 
 #include <jpeglib.h>
 #include <png.h>
-#include <rapidjson/error/en.h>
+
+#include "tools/common/JsonFile.h"
 
 namespace fs = std::filesystem;
 using rapidjson::Value;
@@ -31,40 +30,13 @@ constexpr int kMaxSide = 8192;
 constexpr int kMaxDepth = 32; // nested groups and uses; a "use" of itself ends here
 constexpr double kTolerance = 0.1; // flattening error in picture pixels
 
-struct DescriptionError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void fail(const std::string& where, const std::string& what)
-{
-    throw DescriptionError(where.empty() ? what : where + ": " + what);
-}
-
-constexpr unsigned kParseFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
-
-std::string lineAndColumn(const std::string& text, std::size_t offset)
-{
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
+using lark::tools::DescriptionError;
+using lark::tools::fail;
 
 bool validOutName(const std::string& out)
 {
-    if (out.empty() || out.front() == '/' || out.back() == '/') {
+    if (!lark::tools::safeOutPath(out)) {
         return false;
-    }
-    for (const fs::path& part : fs::path(out)) {
-        if (part == ".." || part == ".") {
-            return false;
-        }
     }
     std::string lower = out;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -953,23 +925,18 @@ bool writeJpeg(std::FILE* file, const DrawnPicture& picture, std::string* error)
 
 bool DescriptionSet::load(const std::string& file, std::string* error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!lark::tools::readWholeFile(file, &text)) {
         *error = file + ": cannot read";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), file, error);
+    return loadText(text, file, error);
 }
 
 bool DescriptionSet::loadText(const std::string& text, const std::string& name, std::string* error)
 {
     auto doc = std::make_unique<rapidjson::Document>();
-    doc->Parse<kParseFlags>(text.c_str(), text.size());
-    if (doc->HasParseError()) {
-        *error = name + ":" + lineAndColumn(text, doc->GetErrorOffset()) + ": " +
-                 rapidjson::GetParseError_En(doc->GetParseError());
+    if (!lark::tools::parseJson(text, name, doc.get(), error)) {
         return false;
     }
     const Value* pictures = nullptr;

@@ -8,17 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
-namespace fs = std::filesystem;
+#include "tools/common/JsonFile.h"
+
 using rapidjson::Value;
 
 namespace lark::soundgen {
@@ -42,41 +39,15 @@ std::string Sound::label() const
 
 namespace {
 
-struct DescriptionError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using lark::tools::DescriptionError;
+using lark::tools::fail;
 
-[[noreturn]] void fail(const std::string& where, const std::string& what)
-{
-    throw DescriptionError(where.empty() ? what : where + ": " + what);
-}
-
-constexpr unsigned kParseFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
 constexpr double kMaxDuration = 120.0;
-
-std::string lineAndColumn(const std::string& text, std::size_t offset)
-{
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
 
 bool validOutName(const std::string& out)
 {
-    if (out.empty() || out.front() == '/' || out.back() == '/') {
+    if (!lark::tools::safeOutPath(out)) {
         return false;
-    }
-    for (const fs::path& part : fs::path(out)) {
-        if (part == ".." || part == ".") {
-            return false;
-        }
     }
     std::string lower = out;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -691,23 +662,18 @@ bool parseNotes(const std::string& text, int meter, std::vector<Note>* notes, st
 
 bool SoundDescriptions::load(const std::string& file, std::string* error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!lark::tools::readWholeFile(file, &text)) {
         *error = file + ": cannot read the file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), file, error);
+    return loadText(text, file, error);
 }
 
 bool SoundDescriptions::loadText(const std::string& text, const std::string& name, std::string* error)
 {
     rapidjson::Document doc;
-    doc.Parse<kParseFlags>(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        *error = name + ":" + lineAndColumn(text, doc.GetErrorOffset()) + ": " +
-                 rapidjson::GetParseError_En(doc.GetParseError());
+    if (!lark::tools::parseJson(text, name, &doc, error)) {
         return false;
     }
     std::vector<Sound> found;

@@ -20,9 +20,23 @@
 #include "engine/services/JavaBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "game/frame/GameApplication.h"
+#include "game/frame/VexoBaseView.h"
 #include "game/frame/VexoMain.h"
 
 namespace game::testing {
+
+// A view laid under the one a test looks at: it claims every touch that reaches it
+// and counts them, so a test sees which touches the view above let through.
+class TouchCountingView : public VexoBaseView {
+public:
+    static TouchCountingView* create() { return lark::createAndInit<TouchCountingView>(); }
+    bool onTouchBegan(lark::Touch*, lark::Event*) override
+    {
+        ++downs;
+        return true;
+    }
+    int downs = 0;
+};
 
 class GameStage : public ::testing::Test {
 protected:

@@ -24,20 +24,9 @@
 using namespace game;
 using lark::Node;
 using lark::Vec2;
+using Below = game::testing::TouchCountingView;
 
 namespace {
-
-// A view under the buttons that takes every touch that reaches it.
-class Below : public VexoBaseView {
-public:
-    static Below* create() { return lark::createAndInit<Below>(); }
-    bool onTouchBegan(lark::Touch*, lark::Event*) override
-    {
-        ++downs;
-        return true;
-    }
-    int downs = 0;
-};
 
 class SupportButtonsTest : public game::testing::GameStage {
 protected:

@@ -27,20 +27,9 @@
 using namespace game;
 using lark::Node;
 using lark::Vec2;
+using Below = game::testing::TouchCountingView;
 
 namespace {
-
-// A view under the home screen that takes every touch that comes down to it.
-class Below : public VexoBaseView {
-public:
-    static Below* create() { return lark::createAndInit<Below>(); }
-    bool onTouchBegan(lark::Touch*, lark::Event*) override
-    {
-        ++downs;
-        return true;
-    }
-    int downs = 0;
-};
 
 class HomeViewTest : public game::testing::GameStage {
 protected:

@@ -44,7 +44,7 @@ void appendToBytes(png_structp png, png_bytep data, png_size_t length)
 
 void noFlush(png_structp) {}
 
-struct PngSpec {
+struct PngRecipe {
     int width, height, bitDepth, colorType;
     bool interlaced = false;
     bool transparentEntry = false; // a tRNS chunk: palette alpha, or one transparent gray / colour
@@ -65,7 +65,7 @@ int channelsOf(int colorType)
     }
 }
 
-Bytes makePng(const PngSpec& spec)
+Bytes makePng(const PngRecipe& recipe)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -76,30 +76,30 @@ Bytes makePng(const PngSpec& spec)
         std::exit(1);
     }
     png_set_write_fn(png, &out, appendToBytes, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bitDepth,
-                 spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width), static_cast<png_uint_32>(recipe.height), recipe.bitDepth,
+                 recipe.colorType, recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     png_byte paletteAlpha[4] = {255, 128, 0, 255};
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+    if (recipe.colorType == PNG_COLOR_TYPE_PALETTE) {
         png_set_PLTE(png, info, palette, 4);
-        if (spec.transparentEntry) {
+        if (recipe.transparentEntry) {
             png_set_tRNS(png, info, paletteAlpha, 4, nullptr);
         }
-    } else if (spec.transparentEntry) {
+    } else if (recipe.transparentEntry) {
         png_color_16 key{};
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     png_write_info(png, info);
-    const int channels = channelsOf(spec.colorType);
-    const std::size_t rowBytes = (static_cast<std::size_t>(spec.width) * channels * spec.bitDepth + 7) / 8;
-    std::vector<Bytes> rows(static_cast<std::size_t>(spec.height), Bytes(rowBytes));
-    const int maxSample = spec.colorType == PNG_COLOR_TYPE_PALETTE ? 3 : 255;
-    for (int y = 0; y < spec.height; ++y) {
+    const int channels = channelsOf(recipe.colorType);
+    const std::size_t rowBytes = (static_cast<std::size_t>(recipe.width) * channels * recipe.bitDepth + 7) / 8;
+    std::vector<Bytes> rows(static_cast<std::size_t>(recipe.height), Bytes(rowBytes));
+    const int maxSample = recipe.colorType == PNG_COLOR_TYPE_PALETTE ? 3 : 255;
+    for (int y = 0; y < recipe.height; ++y) {
         for (std::size_t i = 0; i < rowBytes; ++i) {
             rows[y][i] = static_cast<std::uint8_t>((y * 37 + i * 91) % 256);
         }
-        if (spec.colorType == PNG_COLOR_TYPE_PALETTE && spec.bitDepth == 8) {
+        if (recipe.colorType == PNG_COLOR_TYPE_PALETTE && recipe.bitDepth == 8) {
             for (std::size_t i = 0; i < rowBytes; ++i) {
                 rows[y][i] = static_cast<std::uint8_t>(rows[y][i] % (maxSample + 1));
             }
@@ -124,7 +124,7 @@ struct JpegSpec {
     int restartRows = 0;
 };
 
-Bytes makeJpeg(const JpegSpec& spec)
+Bytes makeJpeg(const JpegSpec& recipe)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -133,19 +133,19 @@ Bytes makeJpeg(const JpegSpec& spec)
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    const int components = spec.space == JCS_GRAYSCALE ? 1 : spec.space == JCS_CMYK ? 4 : 3;
-    info.image_width = static_cast<JDIMENSION>(spec.width);
-    info.image_height = static_cast<JDIMENSION>(spec.height);
+    const int components = recipe.space == JCS_GRAYSCALE ? 1 : recipe.space == JCS_CMYK ? 4 : 3;
+    info.image_width = static_cast<JDIMENSION>(recipe.width);
+    info.image_height = static_cast<JDIMENSION>(recipe.height);
     info.input_components = components;
-    info.in_color_space = spec.space;
+    info.in_color_space = recipe.space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 60, TRUE);
-    if (spec.progressive) {
+    if (recipe.progressive) {
         jpeg_simple_progression(&info);
     }
-    info.restart_in_rows = spec.restartRows;
+    info.restart_in_rows = recipe.restartRows;
     jpeg_start_compress(&info, TRUE);
-    Bytes row(static_cast<std::size_t>(spec.width) * components);
+    Bytes row(static_cast<std::size_t>(recipe.width) * components);
     while (info.next_scanline < info.image_height) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             row[i] = static_cast<std::uint8_t>((info.next_scanline * 53 + i * 29) % 256);

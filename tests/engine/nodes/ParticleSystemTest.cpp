@@ -116,11 +116,11 @@ const std::uint8_t kPictureRgba[] = {255, 0, 0, 255,   0, 255, 0, 255,   0, 0, 2
 
 std::vector<std::uint8_t> picturePng()
 {
-    filetest::PngSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.rows.assign(std::begin(kPictureRgba), std::end(kPictureRgba));
-    return filetest::encodePng(spec);
+    filetest::PngRecipe recipe;
+    recipe.width = 3;
+    recipe.height = 2;
+    recipe.rows.assign(std::begin(kPictureRgba), std::end(kPictureRgba));
+    return filetest::encodePng(recipe);
 }
 
 // Resting particles, one a frame (600 over a 10 s life), red, 8 points wide. The

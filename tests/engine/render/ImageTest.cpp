@@ -60,30 +60,30 @@ bool near(std::uint32_t got, std::uint32_t want, int tolerance)
 
 TEST_F(ImageTest, EveryPngLayoutDecodesToStraightRgba8)
 {
-    using lark::filetest::PngSpec;
+    using lark::filetest::PngRecipe;
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngRecipe recipe;
         std::vector<std::uint32_t> expected;
     };
-    PngSpec gray8{3, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 128, 255}};
-    PngSpec gray1{2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0x80}};
-    PngSpec grayAlpha{1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 20}};
-    PngSpec rgb16{1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0xff, 0xff, 0x80, 0x80, 0x00, 0x00}};
-    PngSpec rgba16{1, 1, PNG_COLOR_TYPE_RGBA, 16, false, {0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0x80, 0x80}};
-    PngSpec palette{2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1}, {{255, 0, 0}, {0, 0, 255}}, {128}};
-    PngSpec palette4{3, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {0x01, 0x20}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}};
-    PngSpec rgbKey{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {0, 255, 0, 1, 2, 3}};
+    PngRecipe gray8{3, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 128, 255}};
+    PngRecipe gray1{2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0x80}};
+    PngRecipe grayAlpha{1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 20}};
+    PngRecipe rgb16{1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0xff, 0xff, 0x80, 0x80, 0x00, 0x00}};
+    PngRecipe rgba16{1, 1, PNG_COLOR_TYPE_RGBA, 16, false, {0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0x80, 0x80}};
+    PngRecipe palette{2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1}, {{255, 0, 0}, {0, 0, 255}}, {128}};
+    PngRecipe palette4{3, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {0x01, 0x20}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}};
+    PngRecipe rgbKey{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {0, 255, 0, 1, 2, 3}};
     rgbKey.hasColorKey = true;
     rgbKey.colorKey.red = 0;
     rgbKey.colorKey.green = 255;
     rgbKey.colorKey.blue = 0;
-    PngSpec grayKey{2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7, 8}};
+    PngRecipe grayKey{2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7, 8}};
     grayKey.hasColorKey = true;
     grayKey.colorKey.gray = 7;
     // Adam7 scatters a 3 × 3 picture over several passes; without interlace handling
     // the rows come out shuffled.
-    PngSpec interlaced{3, 3, PNG_COLOR_TYPE_RGB, 8, true, {}};
+    PngRecipe interlaced{3, 3, PNG_COLOR_TYPE_RGB, 8, true, {}};
     std::vector<std::uint32_t> interlacedExpected;
     for (int i = 0; i < 9; ++i) {
         auto v = static_cast<std::uint8_t>(i * 20);
@@ -105,11 +105,11 @@ TEST_F(ImageTest, EveryPngLayoutDecodesToStraightRgba8)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RefPtr<Image> image = decode(lark::filetest::encodePng(c.spec));
+        RefPtr<Image> image = decode(lark::filetest::encodePng(c.recipe));
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->getWidth(), c.spec.width);
-        EXPECT_EQ(image->getHeight(), c.spec.height);
-        EXPECT_EQ(image->getDataLen(), std::size_t(c.spec.width * c.spec.height * 4));
+        EXPECT_EQ(image->getWidth(), c.recipe.width);
+        EXPECT_EQ(image->getHeight(), c.recipe.height);
+        EXPECT_EQ(image->getDataLen(), std::size_t(c.recipe.width * c.recipe.height * 4));
         EXPECT_EQ(pixelsOf(*image), c.expected);
     }
 }
@@ -213,8 +213,8 @@ TEST_F(ImageTest, BrokenAndTruncatedPicturesAreRefusedAndLeaveTheImageAsItWas)
 {
     std::vector<std::uint8_t> rgb(16 * 16 * 3, 100);
     const auto jpeg = lark::filetest::encodeJpeg(16, 16, 3, rgb);
-    lark::filetest::PngSpec spec{16, 16, PNG_COLOR_TYPE_RGB, 8, false, rgb};
-    const auto png = lark::filetest::encodePng(spec);
+    lark::filetest::PngRecipe recipe{16, 16, PNG_COLOR_TYPE_RGB, 8, false, rgb};
+    const auto png = lark::filetest::encodePng(recipe);
 
     auto prefix = [](const std::vector<std::uint8_t>& v, std::size_t n) {
         return std::vector<std::uint8_t>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
@@ -269,7 +269,7 @@ TEST_F(ImageTest, SizeLimitsAreCheckedFromTheHeaderBeforeAllocating)
     }
 
     // The widest allowed picture passes.
-    lark::filetest::PngSpec widest{Image::kMaxDimension, 1, PNG_COLOR_TYPE_GRAY, 8, false,
+    lark::filetest::PngRecipe widest{Image::kMaxDimension, 1, PNG_COLOR_TYPE_GRAY, 8, false,
                                   std::vector<std::uint8_t>(Image::kMaxDimension, 9)};
     RefPtr<Image> ok = decode(lark::filetest::encodePng(widest));
     ASSERT_TRUE(ok);

@@ -74,7 +74,7 @@ inline std::vector<std::uint8_t> readBytes(const std::string& path)
 
 // Encoded PNG of any libpng layout: `rows` are packed as the colour type and depth
 // say (16-bit samples big-endian).
-struct PngSpec {
+struct PngRecipe {
     int width = 1;
     int height = 1;
     int colorType = PNG_COLOR_TYPE_RGBA;
@@ -87,7 +87,7 @@ struct PngSpec {
     png_color_16 colorKey{};
 };
 
-inline std::vector<std::uint8_t> encodePng(const PngSpec& spec)
+inline std::vector<std::uint8_t> encodePng(const PngRecipe& recipe)
 {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -99,22 +99,22 @@ inline std::vector<std::uint8_t> encodePng(const PngSpec& spec)
             target->insert(target->end(), data, data + n);
         },
         nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, recipe.width, recipe.height, recipe.bitDepth, recipe.colorType,
+                 recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!recipe.palette.empty()) {
+        png_set_PLTE(png, info, recipe.palette.data(), static_cast<int>(recipe.palette.size()));
     }
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    } else if (spec.hasColorKey) {
-        png_set_tRNS(png, info, nullptr, 0, &spec.colorKey);
+    if (!recipe.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, recipe.paletteAlpha.data(), static_cast<int>(recipe.paletteAlpha.size()), nullptr);
+    } else if (recipe.hasColorKey) {
+        png_set_tRNS(png, info, nullptr, 0, &recipe.colorKey);
     }
     png_write_info(png, info);
-    const std::size_t stride = spec.rows.size() / static_cast<std::size_t>(spec.height);
+    const std::size_t stride = recipe.rows.size() / static_cast<std::size_t>(recipe.height);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y) {
-        rows.push_back(const_cast<png_bytep>(spec.rows.data() + stride * static_cast<std::size_t>(y)));
+    for (int y = 0; y < recipe.height; ++y) {
+        rows.push_back(const_cast<png_bytep>(recipe.rows.data() + stride * static_cast<std::size_t>(y)));
     }
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

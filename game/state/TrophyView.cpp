@@ -59,16 +59,23 @@ void TrophyView::showOpenTrophy()
         return;
     }
     const int newlyWon = TrophyManager::getInstance()->getNewOpenTrophy();
+    bool greeted = false;
     for (Node* child : shelf->getChildren()) {
         if (child->getName() == kTrophyName) {
             child->setVisible(isOpen(child));
             if (child->getTag() == newlyWon) {
                 VexoEffectLayer::getInstance()->addParticle(kSparkles, child);
                 VexoSoundManager::getInstance()->onPlayEffect(kChime);
+                greeted = true;
             }
         } else if (child->getName() == kSilhouetteName) {
             child->setVisible(!isOpen(child));
         }
+    }
+    // Greeted here, the trophy has had its announcement: leaving the shelf must not
+    // bring up the notice that would only lead back to it.
+    if (greeted) {
+        TrophyManager::getInstance()->setNewOpenTrophy(0);
     }
 }
 

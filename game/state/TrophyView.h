@@ -29,7 +29,7 @@ public:
     const char* getTypeName() const override { return "TrophyView"; }
 
     // Won trophies shown, the others' silhouettes; a trophy that is the newly won one
-    // sparkles and chimes.
+    // sparkles and chimes, and is no longer waiting for its notice.
     void showOpenTrophy();
 
 private:

@@ -727,15 +727,25 @@ def trophy_notice():
           (len(r["shelf"]), r["gone"]))
     check(r["free"] == {"scene": 3}, "notice: switches go through again after the notice", r["free"])
 
-    # The shelf itself is not refused, and greets the new trophy; leaving it is.
+    # The shelf itself is not refused, and greets the new trophy: that is its
+    # announcement, so leaving the shelf goes through.
     s = Script(CONSENT, "setting trophy1_open bool true", "setting trophy2_open bool true", *TO_MAP, "wintrophy 2")
     s.dump("sound0", "sound").add(*MAP_TO_SHELF).dump("scene", "scene").dump("sound", "sound").add(*BAR_TO_MAP)
-    s.dump("left", "scene").dump("notice", "find jiangbei_open").dump("tree", "tree")
+    s.dump("left", "scene").dump("notice", "find jiangbei_open")
     r = s.run()
     if r.ran("notice and shelf"):
         check(r["scene"] == {"scene": 12}, "notice: a switch to the shelf is not refused", r["scene"])
         new = [e["file"] for e in effects(r["sound"], since=r["sound0"][-1]["t"] if r["sound0"] else -1)]
         check(new.count("lingling.mp3") == 1, "shelf: the newly won trophy chimes", new)
+        check(r["left"] == {"scene": 3} and r["notice"] == [], "shelf: the greeted trophy holds back no switch",
+              (r["left"], r["notice"]))
+
+    # A trophy won while the shelf is up was not greeted: leaving is refused.
+    s = Script(CONSENT, "setting trophy1_open bool true", "setting trophy2_open bool true", *TO_MAP, *MAP_TO_SHELF,
+               "wintrophy 2", *BAR_TO_MAP)
+    s.dump("left", "scene").dump("notice", "find jiangbei_open").dump("tree", "tree")
+    r = s.run()
+    if r.ran("notice over the shelf"):
         check(r["left"] == {"scene": 12} and len(r["notice"]) == 1, "notice: leaving the shelf is refused",
               (r["left"], r["notice"]))
         # The refused switch left trophy 1's drag hint on the effect layer: the notice,

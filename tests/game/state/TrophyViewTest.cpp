@@ -1,10 +1,11 @@
 // The trophy shelf and the trophy notice: silhouettes for trophies not won, the first
 // visit storing the layout place (and the drag hint on trophy 1), stored places, the
 // drag by the finger clamped at the window edges on two windows and stored on release,
-// the newly won trophy's chime; the notice's reveal, its light, its deaf panel and its
-// way to the shelf 4 s later.
+// the newly won trophy's chime, which announces it; the notice's reveal, its light, its
+// deaf panel and its way to the shelf 4 s later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,16 +165,17 @@ TEST_F(TrophyViewTest, DragFollowsTheFingerStopsAtTheWindowEdgesAndIsStoredOnRel
     }
 }
 
-TEST_F(TrophyViewTest, OnlyTheNewlyWonTrophyChimesOnTheShelf)
+TEST_F(TrophyViewTest, TheShelfGreetsOnlyTheNewlyWonTrophyAndSoAnnouncesIt)
 {
     struct Case {
         int newlyWon;
         bool chimes;
     };
-    // 7 is no trophy of the shelf.
+    // 7 is no trophy of the shelf: it is not greeted, so it stays waiting for its notice.
     for (Case c : {Case{0, false}, Case{4, true}, Case{7, false}}) {
         SCOPED_TRACE(::testing::Message() << "newly won " << c.newlyWon);
         win(4);
+        enter<MapView>(SCENE_MAP);
         TrophyManager::getInstance()->setNewOpenTrophy(c.newlyWon);
         lark::AudioEngine::getInstance().reset();
         // The trophy scene is the one switch a pending trophy does not hold.
@@ -181,6 +183,15 @@ TEST_F(TrophyViewTest, OnlyTheNewlyWonTrophyChimesOnTheShelf)
         const std::vector<std::string> sounds = soundCalls();
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "playEffect lingling.mp3"), c.chimes ? 1 : 0);
         EXPECT_EQ(countChildrenOfType<lark::ParticleSystem>(VexoEffectLayer::getInstance()), c.chimes ? 1 : 0);
+
+        // Greeted on the shelf, the trophy needs no notice: leaving goes through.
+        const bool pending = c.newlyWon != 0 && !c.chimes;
+        EXPECT_EQ(TrophyManager::getInstance()->getNewOpenTrophy(), pending ? c.newlyWon : 0);
+        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, true);
+        EXPECT_EQ(scene(), pending ? SCENE_TROPHY : SCENE_MAP);
+        EXPECT_EQ(countChildrenOfType<TrophyOpenView>(VexoEffectLayer::getInstance()), pending ? 1 : 0);
+        seconds(4.0f + 1.2f);
+        EXPECT_EQ(scene(), pending ? SCENE_TROPHY : SCENE_MAP) << "the notice leads back to the shelf";
         TrophyManager::getInstance()->setNewOpenTrophy(0);
     }
 }

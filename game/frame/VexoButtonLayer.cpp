@@ -382,6 +382,29 @@ void VexoButtonLayer::onNextVisible(bool show)
 
 // [SECTION] scene adaptation
 
+bool VexoButtonLayer::getIsStepScene(CURRENTSCENE scene)
+{
+    switch (scene) {
+    case SCENE_SELECT_BOY:
+    case SCENE_MASK:
+    case SCENE_MAKE_UP:
+    case SCENE_DRESS:
+    case SCENE_DANGAO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void VexoButtonLayer::onSwitchBegin(CURRENTSCENE scene)
+{
+    // The bar adapts only when the new view is built, 1.1 s in; until then the next
+    // button would still answer under the loading picture.
+    if (_nextButton != nullptr && !getIsStepScene(scene)) {
+        _nextButton->setVisible(false);
+    }
+}
+
 void VexoButtonLayer::changeScene()
 {
     if (_menu == nullptr) {
@@ -403,8 +426,13 @@ void VexoButtonLayer::changeScene()
     case SCENE_MASK:
         _nextButton->setVisible(false);
         break;
-    default:
+    case SCENE_DANGAO:
+    case SCENE_SELECT_BOY:
         // Hidden by the last next press; the scene shows it when its step is done.
+        break;
+    default:
+        // No step here for it to end.
+        _nextButton->setVisible(false);
         break;
     }
     // After the map button's visibility, which decides where the more-games button rests.

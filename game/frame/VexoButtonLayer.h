@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
 #include "engine/events/EventListener.h"
+#include "game/frame/VexoScreenManager.h"
 
 namespace lark {
 class Event;
@@ -42,6 +43,10 @@ public:
     const char* getTypeName() const override { return "VexoButtonLayer"; }
 
     void onRun();
+    // The play steps, the only scenes with a step for the next button to end.
+    static bool getIsStepScene(CURRENTSCENE scene);
+    // A switch to `scene` has begun: outside the play steps the next button goes at once.
+    void onSwitchBegin(CURRENTSCENE scene);
     void changeScene();
     void onNextVisible(bool show);
     bool getCanBeShowFull();

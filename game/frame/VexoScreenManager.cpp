@@ -91,6 +91,9 @@ void VexoScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
     // sees the new scene.
     currentScene = scene;
     VexoSDKManager::hideBanner();
+    if (VexoButtonLayer* buttons = VexoButtonLayer::getInstance()) {
+        buttons->onSwitchBegin(scene);
+    }
 
     // Clearing the effect layer also takes away a loading view still running its
     // sequence, so a second switch during the first one is the only one to finish.

@@ -759,6 +759,22 @@ def trophy_notice():
         else:
             check(False, "notice: the shelf's drag hint is still there under the notice")
 
+    # From dress-up, where the next button shows from the start, the notice leads to the
+    # shelf without it: it goes as the switch begins, under the loading picture.
+    s = Script(CONSENT, *TO_MAP, "tap step#3", "frames 120").dump("next0", "find @mainbtn_next.png")
+    s.add("wintrophy 3", "tap @mainbtn_set_on.png", "frames 30", "tap @mainbtn_home.png", "frames 238")
+    s.dump("at239", "scene").dump("next239", "find @mainbtn_next.png")
+    s.add("frames 1").dump("at240", "scene").dump("next240", "find @mainbtn_next.png")
+    s.add("frames 70").dump("shelf", "scene").dump("next", "find @mainbtn_next.png")
+    r = s.run()
+    if r.ran("notice from a play step"):
+        check(len(shown(r["next0"])) == 1 and len(shown(r["next239"])) == 1,
+              "notice: the next button stays while the notice is up", (r["next0"], r["next239"]))
+        check((r["at239"], r["at240"]) == ({"scene": 8}, {"scene": 12}), "notice: the shelf 4 s after the notice",
+              (r["at239"], r["at240"]))
+        check(shown(r["next240"]) == [] and shown(r["next"]) == [] and r["shelf"] == {"scene": 12},
+              "shelf: no next button once the switch to the shelf begins", (r["next240"], r["next"], r["shelf"]))
+
 
 # [SECTION] album
 

@@ -1,6 +1,7 @@
 // The main button bar on the real layer stack: placement on three windows, the fold
 // and unfold end positions and timings, the tap-outside fold, each button's action,
-// the scene adaptation, the next button's way to the map, and the two ad timers.
+// the scene adaptation, the next button's way to the map and its going outside the play
+// steps, and the two ad timers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "game/show/PrintScreenView.h"
 #include "game/state/CollectionView.h"
 #include "game/state/StepEndView.h"
+#include "game/state/TrophyManager.h"
 #include "game/state/VexoData.h"
 #include "tests/game/GameStage.h"
 
@@ -377,11 +379,13 @@ TEST_F(ButtonLayerTest, EachSceneShowsItsButtons)
         bool nextFromShown;
     };
     const Case cases[] = {
-        {SCENE_LOGO, false, true, false, true},      {SCENE_HOME, false, true, false, true},
+        {SCENE_LOGO, false, true, false, false},     {SCENE_HOME, false, true, false, false},
         {SCENE_MAP, true, false, false, false},      {SCENE_MASK, true, true, false, false},
         {SCENE_MAKE_UP, true, true, true, true},     {SCENE_DRESS, true, true, true, true},
         {SCENE_DANGAO, true, true, false, true},     {SCENE_SELECT_BOY, true, true, false, true},
-        {SCENE_SHOW, true, true, false, true},       {SCENE_TROPHY, true, true, false, true},
+        // Outside the play steps there is no step for the next button to end.
+        {SCENE_SHOW, true, true, false, false},      {SCENE_TROPHY, true, true, false, false},
+        {static_cast<CURRENTSCENE>(10), true, true, false, false},
     };
     for (const Case& c : cases) {
         for (bool nextBefore : {false, true}) {
@@ -458,6 +462,31 @@ TEST_F(ButtonLayerTest, NextShowsThePanelAndReachesTheMapTwoAndAHalfSecondsLater
     EXPECT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_MASK);
     frames(1);
     EXPECT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_MAP);
+}
+
+TEST_F(ButtonLayerTest, NextGoesAsSoonAsTheSwitchToTheShelfBegins)
+{
+    // Dress-up shows the next button from the start; a pending trophy turns the way
+    // home into the notice, which leads to the shelf 4 s later.
+    TrophyManager::getInstance()->setNewOpenTrophy(2);
+    inScene(SCENE_DRESS);
+    ASSERT_TRUE(shown(bar()->getNextButton()));
+    const Vec2 next = world("mainbtn_next.png");
+    VexoScreenManager::getInstance()->changeScene(SCENE_HOME, true);
+    ASSERT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_DRESS);
+    EXPECT_TRUE(shown(bar()->getNextButton())) << "the refused switch leaves the step as it was";
+    seconds(4.0f);
+    ASSERT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_TROPHY);
+    EXPECT_FALSE(bar()->getNextButton()->isVisible()) << "gone under the loading picture already";
+
+    // Taps on its place under the loading picture and on the shelf end no step.
+    tap(next);
+    seconds(1.2f);
+    EXPECT_FALSE(bar()->getNextButton()->isVisible());
+    tap(next);
+    EXPECT_EQ(countChildrenOfType<StepEndView>(VexoMainLayer::getInstance()), 0);
+    seconds(3.0f);
+    EXPECT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_TROPHY);
 }
 
 TEST_F(ButtonLayerTest, NextInTheGroomSceneLeavesTheExitToTheGroomView)

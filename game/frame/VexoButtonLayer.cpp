@@ -197,6 +197,7 @@ void VexoButtonLayer::onSetOn(Ref*)
     }
     playEffect(kClickSound);
     const float f = getButtonStep();
+    _isUnfolded = true;
 
     _setOnButton->stopAllActions();
     _setOnButton->runAction(Sequence::create(RotateTo::create(kGearTurnTime, kSwing), RotateTo::create(kGearTurnTime, 0.0f),
@@ -233,6 +234,7 @@ void VexoButtonLayer::onSetOff(Ref* sender)
         playEffect(kClickSound);
     }
     const float f = getButtonStep();
+    _isUnfolded = false;
 
     _setOnButton->stopAllActions();
     _setOnButton->runAction(Sequence::create(DelayTime::create(2.0f * kGearTurnTime), Show::create()));
@@ -253,8 +255,11 @@ void VexoButtonLayer::onSetOff(Ref* sender)
 
 bool VexoButtonLayer::onTouchBegan(Touch*, Event*)
 {
-    // Shown, not only flagged: a bar hidden in home or on the logo takes no taps.
-    return _setOffButton != nullptr && _setOffButton->isVisible() &&
+    // From the gear press on, not only once the close gear shows 0.3 s later: the
+    // fanning buttons are already over the scene, which must not take the tap. Until
+    // a fold has hidden the close gear the menu is still out. Shown, not only
+    // flagged: a bar hidden in home or on the logo takes no taps.
+    return _setOffButton != nullptr && (_isUnfolded || _setOffButton->isVisible()) &&
            VexoScreenManager::getScreenNodeVisible(_setOffButton);
 }
 

@@ -64,8 +64,9 @@ public:
     void onCommon(lark::Ref* sender);
     void onNext(lark::Ref* sender);
 
-    // The tap-outside listener: claims a touch only while the menu is unfolded (the
-    // gear-close button shown); the touch's end folds the menu.
+    // The tap-outside listener: claims a touch while the menu is out, from the start of
+    // its unfold until a fold has hidden the gear-close button; the touch's end folds
+    // the menu.
     bool onTouchBegan(lark::Touch* touch, lark::Event* event);
     void onTouchEnded(lark::Touch* touch, lark::Event* event);
 
@@ -88,6 +89,8 @@ private:
     lark::Vec2 getMoreGamesPosition(int buttons) const;
 
     bool _canBeShowFull = true;
+    // Set by the unfold as it starts, cleared by the fold.
+    bool _isUnfolded = false;
     lark::MenuItemImage* _collectButton = nullptr;
     lark::MenuItemImage* _nextButton = nullptr;
     lark::MenuItemImage* _setOnButton = nullptr;

@@ -423,6 +423,16 @@ def map_steps():
 
 
 def map_taps():
+    # A tap while the settings menu unfolds is the bar's: it folds the menu, no step starts.
+    for wait in (1, 10, 16):
+        s = Script(CONSENT, *TO_MAP, "tap @mainbtn_set_on.png", "frames %d" % wait, "tap step#1", "frames 60")
+        r = s.dump("scene", "scene").dump("gear", "find @mainbtn_set_off.png").dump("home", "find @mainbtn_home.png")
+        r = r.run()
+        if r.ran("map tap %d frames into the unfold" % wait):
+            check(r["scene"] == {"scene": 3} and shown(r["gear"]) == [] and shown(r["home"]) == [],
+                  "map: a tap %d frames into the unfold folds the menu and starts no step" % wait,
+                  (r["scene"], r["gear"], r["home"]))
+
     s = Script(CONSENT, *TO_MAP).dump("sound0", "sound").dump("rest1", "find step#1")
     # Nothing there: between the route's steps at the left edge.
     s.add("tap 5 330", "frames 60").dump("nothing", "scene").dump("sound1", "sound")

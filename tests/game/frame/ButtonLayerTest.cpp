@@ -263,6 +263,28 @@ TEST_F(ButtonLayerTest, TapOutsideTheOpenMenuOnlyFoldsIt)
     EXPECT_EQ(soundCalls(), (Calls{"playEffect click_btn.mp3"}));
 }
 
+TEST_F(ButtonLayerTest, TapWhileTheMenuUnfoldsOnlyFoldsIt)
+{
+    addProbe();
+    const Vec2 elsewhere(400, 500);
+    // Frames after the gear press's up; the close gear shows 18 frames after it.
+    for (int wait : {0, 8, 16}) {
+        SCOPED_TRACE(::testing::Message() << wait << " frames into the unfold");
+        const int before = _probeTouches;
+        tap(world(kGearOpen)); // ends one frame after the up
+        ASSERT_FALSE(button(kGearClose)->isVisible());
+        frames(wait);
+        tap(elsewhere);
+        EXPECT_EQ(_probeTouches, before) << "the tap is the bar's";
+        settle();
+        EXPECT_FALSE(shown(kGearClose)) << "and folds the menu";
+        EXPECT_FALSE(shown(kHome));
+        EXPECT_TRUE(shown(kGearOpen));
+        tap(elsewhere);
+        EXPECT_EQ(_probeTouches, before + 1) << "folded again, the bar lets taps through";
+    }
+}
+
 // [SECTION] button actions
 
 TEST_F(ButtonLayerTest, HomeAndMapSwitchScenesAndClickAfterTheSwitch)

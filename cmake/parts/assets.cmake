@@ -1,29 +1,29 @@
-# The asset pack in LARK_ASSET_DIR: every picture drawn by lark_assetgen from the
-# descriptions in assets/pictures/ (JSON, see docs/asset-pictures.md), and every other
-# file of assets/ copied with its folder. Target `lark_assets` builds it all.
+# The asset pack in LARK_ASSET_DIR: every picture drawn by lark_assetgen from its SVG
+# file in assets/pictures/ (see docs/asset-pictures.md), and every other file of
+# assets/ copied with its folder. Target `lark_assets` builds it all.
 set(LARK_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 include(${CMAKE_SOURCE_DIR}/cmake/tools_common.cmake)
 
-add_library(lark_assetgen_core STATIC
-  ${CMAKE_SOURCE_DIR}/tools/assetgen/Raster.cpp
-  ${CMAKE_SOURCE_DIR}/tools/assetgen/Text.cpp
-  ${CMAKE_SOURCE_DIR}/tools/assetgen/Description.cpp)
+# librsvg draws the pictures (onto cairo surfaces); the engine's image writer writes them.
+pkg_check_modules(LIBRSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+
+add_library(lark_assetgen_core STATIC ${CMAKE_SOURCE_DIR}/tools/assetgen/SvgPicture.cpp)
 target_include_directories(lark_assetgen_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(lark_assetgen_core PRIVATE ${LARK_WARNINGS})
-target_link_libraries(lark_assetgen_core PUBLIC lark_tools_common PNG::PNG JPEG::JPEG Freetype::Freetype Threads::Threads)
+target_link_libraries(lark_assetgen_core PUBLIC lark_tools_common lark_engine PkgConfig::LIBRSVG PkgConfig::CAIRO)
 
 add_executable(lark_assetgen ${CMAKE_SOURCE_DIR}/tools/assetgen/main.cpp)
 target_compile_options(lark_assetgen PRIVATE ${LARK_WARNINGS})
-target_compile_definitions(lark_assetgen PRIVATE LARK_FONT_DEFAULT="${LARK_FONT_DEFAULT}")
 target_link_libraries(lark_assetgen PRIVATE lark_assetgen_core)
 
-# Everything below assets/ except the picture descriptions is copied as it stands.
+# Everything below assets/ except the picture and sound sources is copied as it stands.
 file(GLOB_RECURSE LARK_ASSET_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
   ${CMAKE_SOURCE_DIR}/assets/*)
-file(GLOB_RECURSE LARK_PICTURE_DESCRIPTIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.json)
+file(GLOB_RECURSE LARK_PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.svg)
 set(LARK_COPIED_ASSETS)
 foreach(relative ${LARK_ASSET_SOURCES})
-  if(relative MATCHES "^(pictures|sounds)/.*\\.json$")
+  if(relative MATCHES "^pictures/" OR relative MATCHES "^sounds/.*\\.json$")
     continue()
   endif()
   add_custom_command(
@@ -34,25 +34,22 @@ foreach(relative ${LARK_ASSET_SOURCES})
   list(APPEND LARK_COPIED_ASSETS ${LARK_ASSET_DIR}/${relative})
 endforeach()
 
-# The tool skips pictures newer than their description, so a change redraws only
-# what it touches; the stamp exists only after a run without errors.
+# The tool skips pictures newer than their SVG, so a change redraws only what it
+# touches; the stamp exists only after a run without errors.
 set(LARK_PICTURES_STAMP ${CMAKE_BINARY_DIR}/lark_pictures.stamp)
 add_custom_command(
   OUTPUT ${LARK_PICTURES_STAMP}
   COMMAND lark_assetgen --out ${LARK_ASSET_DIR} --stamp ${LARK_PICTURES_STAMP} ${CMAKE_SOURCE_DIR}/assets/pictures
-  DEPENDS lark_assetgen ${LARK_PICTURE_DESCRIPTIONS}
+  DEPENDS lark_assetgen ${LARK_PICTURE_SOURCES}
   COMMENT "Drawing the pictures of the asset pack"
   VERBATIM)
 add_custom_target(lark_assets ALL DEPENDS ${LARK_PICTURES_STAMP} ${LARK_COPIED_ASSETS})
 
-# The tool's own tests: the rasterizer directly, and the program on small descriptions.
+# The tool's own tests: the pixel conversion directly, and the program on small SVGs.
 file(GLOB LARK_ASSETGEN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/assetgen/*.cpp)
 add_executable(assetgen_tests ${LARK_ASSETGEN_TEST_SOURCES})
 target_compile_options(assetgen_tests PRIVATE ${LARK_WARNINGS})
 target_link_libraries(assetgen_tests PRIVATE lark_assetgen_core GTest::gtest GTest::gtest_main)
-target_compile_definitions(assetgen_tests PRIVATE
-  LARK_ASSETGEN="$<TARGET_FILE:lark_assetgen>"
-  LARK_FONT_DEFAULT="${LARK_FONT_DEFAULT}"
-  LARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_compile_definitions(assetgen_tests PRIVATE LARK_ASSETGEN="$<TARGET_FILE:lark_assetgen>")
 add_dependencies(assetgen_tests lark_assetgen)
 gtest_discover_tests(assetgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

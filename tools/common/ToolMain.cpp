@@ -84,27 +84,41 @@ bool parseCommandLine(int argc, char** argv, const ToolInfo& tool, CommandLine* 
     return true;
 }
 
-bool findDescriptions(const ToolInfo& tool, const std::string& input, std::vector<std::string>* files)
+bool findSources(const ToolInfo& tool, const std::string& input, const char* extension,
+                 std::vector<FoundSource>* found)
 {
     std::error_code ec;
     if (fs::is_directory(input, ec)) {
-        std::vector<std::string> found;
+        std::vector<FoundSource> below;
         for (auto it = fs::recursive_directory_iterator(input, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
-            if (it->is_regular_file() && it->path().extension() == ".json") {
-                found.push_back(it->path().string());
+            if (it->is_regular_file() && it->path().extension() == extension) {
+                below.push_back({it->path().string(), it->path().lexically_relative(input).generic_string()});
             }
         }
-        std::sort(found.begin(), found.end());
-        files->insert(files->end(), found.begin(), found.end());
+        std::sort(below.begin(), below.end(),
+                  [](const FoundSource& a, const FoundSource& b) { return a.path < b.path; });
+        found->insert(found->end(), below.begin(), below.end());
         return true;
     }
     if (fs::is_regular_file(input, ec)) {
-        files->push_back(input);
+        found->push_back({input, fs::path(input).filename().string()});
         return true;
     }
     std::fprintf(stderr, "%s: %s: no such file or folder\n", tool.name, input.c_str());
     return false;
+}
+
+bool findDescriptions(const ToolInfo& tool, const std::string& input, std::vector<std::string>* files)
+{
+    std::vector<FoundSource> found;
+    if (!findSources(tool, input, ".json", &found)) {
+        return false;
+    }
+    for (const FoundSource& f : found) {
+        files->push_back(f.path);
+    }
+    return true;
 }
 
 fs::file_time_type modified(const fs::path& path)

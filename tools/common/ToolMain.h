@@ -42,9 +42,20 @@ struct CommandLine {
 // false (the program then exits with status 2).
 bool parseCommandLine(int argc, char** argv, const ToolInfo& tool, CommandLine* line);
 
-// Appends `input` if it is a file, or the *.json below it in sorted order if it is a
-// folder (so that messages come out the same on every machine); otherwise prints
-// "TOOL: INPUT: no such file or folder" and returns false.
+// A source file found from an input, and its name relative to that input: the path
+// below the folder given, or just the file's name when the file itself was given.
+struct FoundSource {
+    std::string path;
+    std::string relative;
+};
+
+// Appends `input` if it is a file, or the files ending in `extension` below it in
+// sorted order if it is a folder (so that messages come out the same on every
+// machine); otherwise prints "TOOL: INPUT: no such file or folder" and returns false.
+bool findSources(const ToolInfo& tool, const std::string& input, const char* extension,
+                 std::vector<FoundSource>* found);
+
+// The same for *.json descriptions, paths only.
 bool findDescriptions(const ToolInfo& tool, const std::string& input, std::vector<std::string>* files);
 
 // The time a file was last written, or file_time_type::min() when it has none.

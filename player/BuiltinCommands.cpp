@@ -106,7 +106,7 @@ void registerTouches(Driver& driver)
     driver.registerCommand("key", "key back", [](ArgReader& args) -> CommandAction {
         std::string key = args.word("KEY");
         if (key != "back") {
-            throw UsageError("the only key is back, not \"" + key + "\"");
+            throw UsageError("the only key is back, not " + quoteWord(key));
         }
         return [](Driver& d) {
             dispatcher(d).handleKey(KeyCode::Back, true);

@@ -148,6 +148,43 @@ TEST_F(DriverTest, BadLinesStopBeforeAnythingHappensUnknownCommandsWithTwoBadArg
     }
 }
 
+TEST_F(DriverTest, OverlongLinesAndControlCharactersAreReportedWithTheLineInFull)
+{
+    using namespace std::string_literals;
+    const std::string overlong(ScriptSource::kMaxLineBytes + 1, 'w');
+    struct Case {
+        std::string script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"note a\n" + overlong + "\nnote b\n", Driver::kExitUsage,
+         "script line 2: the line is longer than 1 MiB (1048576 bytes)"},
+        {"note a\n# a note\n" + overlong, Driver::kExitUsage, "script line 3: the line is longer than 1 MiB"},
+        {"note a\nwa\0it 1\n"s, Driver::kExitUsage, "script line 2: unknown command \"wa\\x00it\""},
+        {"note a\n\x1b[2Jwait 1\n", Driver::kExitUsage, "script line 2: unknown command \"\\x1b[2Jwait\""},
+        {"note a\nframes 1\x01\n", Driver::kExitFailed, "script line 2: N must be a whole number from 0 to 5184000, "
+                                                      "not \"1\\x01\" (usage: frames N)"},
+        {"note a\nkey ba\0ck\n"s, Driver::kExitFailed, "script line 2: the only key is back, not \"ba\\x00ck\""},
+        {"note a\nwait 1\x7f\n", Driver::kExitFailed, "script line 2: S must be a number, not \"1\\x7f\""},
+        {"note a\ntap \0\n"s, Driver::kExitFailed, "script line 2: no shown node matches \\x00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.script.substr(0, 40)));
+        calls.clear();
+        Logger::getInstance().clear();
+        EXPECT_EQ(run(c.script), c.status);
+        EXPECT_TRUE(logged(c.message)) << Logger::getInstance().lines().back().text;
+        EXPECT_EQ(calls.front(), "a@before");
+    }
+}
+
+TEST_F(DriverTest, AByteOrderMarkBeforeTheFirstCommandIsNoPartOfIt)
+{
+    EXPECT_EQ(run("\xEF\xBB\xBFnote a\nframes 1\n"), Driver::kExitOk);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a@before", "launch"}));
+}
+
 TEST_F(DriverTest, CommandsThatCannotActStopWithStatusOneAndTheLine)
 {
     struct Case {

@@ -659,6 +659,45 @@ def case_standard_input_line_by_line():
     check(answers[1].startswith("[") and rest == "" and rc == 0, "standard input: %r %r %d" % (answers, rest, rc))
 
 
+def case_lines_that_do_not_read():
+    # Input that never ends a line stops at the 1 MiB limit as a bad line 1 (status 2),
+    # from a device that streams zeros and from a pipe that never stops writing.
+    r = run("", "--script", "/dev/zero", script_arg=False)
+    check(r.rc == 2 and r.out == "" and re.search(r"\bline 1: the line is longer than 1 MiB", r.err),
+          "--script /dev/zero: status 2 with line 1, got %s" % r.describe())
+    proc = subprocess.Popen([PLAYER, "--headless", "--data", fresh_dir("endless"), "--script", "-"],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=base_env())
+
+    def write_forever():
+        try:
+            while True:
+                proc.stdin.write(b"x" * 65536)
+        except (BrokenPipeError, ValueError, OSError):
+            pass
+
+    writer = threading.Thread(target=write_forever, daemon=True)
+    writer.start()
+    # A hang guard, not a timing: a player that keeps collecting the line never stops.
+    guard = threading.Timer(60, proc.kill)
+    guard.start()
+    try:
+        out, err = proc.stdout.read(), proc.stderr.read()
+        rc = proc.wait()
+    finally:
+        guard.cancel()
+    check(rc == 2 and out == b"" and re.search(rb"\bline 1: the line is longer than 1 MiB", err),
+          "an endless line on standard input: status 2 with line 1, got %d %r" % (rc, err[-300:]))
+
+    # A byte-order mark before the first command is skipped; a NUL in a command is shown escaped.
+    proc = subprocess.run([PLAYER, "--headless", "--data", fresh_dir("bytes"), "--script", "-"],
+                          input=b"\xef\xbb\xbfscene\nsce\x00ne\nscene\n", capture_output=True, env=base_env(),
+                          timeout=120)
+    check(proc.returncode == 2 and proc.stdout == b'{"scene":0}\n'
+          and b'line 2: unknown command "sce\\x00ne"' in proc.stderr,
+          "a marked script runs its first line and names the NUL of line 2: %d %r %r"
+          % (proc.returncode, proc.stdout, proc.stderr[-300:]))
+
+
 def case_determinism():
     script = ("wait 0.6\ntap agree\nwait 7\ntap moregame\ntap start\nwait 3\ntree\ntap jiangbei\nwait 3\n"
               "tree\nsound\njava\ndata\nsettings\nlog\n")
@@ -687,7 +726,8 @@ def main():
     cases = [case_bad_command_lines, case_exit_statuses, case_game_ends_the_app, case_launch_rule,
              case_coordinates, case_frames_and_time, case_background, case_touch_events, case_key_and_java,
              case_selectors, case_dump_shapes, case_banner_and_safe_area, case_seed_and_headless_defaults,
-             case_window_defaults, case_data_folders, case_service, case_screenshots, case_standard_input_line_by_line, case_determinism,
+             case_window_defaults, case_data_folders, case_service, case_screenshots, case_standard_input_line_by_line,
+             case_lines_that_do_not_read, case_determinism,
              case_bundled_demo]
     only = sys.argv[2:]
     with tempfile.TemporaryDirectory(prefix="lark-accept-") as scratch:

@@ -141,6 +141,7 @@ def png_header(path):
 def case_bad_command_lines():
     cases = [["--bogus"], ["--size", "100"], ["--size", "0x10"], ["--ads", "sometimes"], ["--seed", "-1"],
              ["--seed", "many"], ["--safe-top", "x"], ["--banner-height", "-3"], ["--service", "ftp://host"],
+             ["--size", "8193x1"], ["--size", "8192x3073"],
              ["--assets", os.path.join(SCRATCH, "no-such-pack")], ["stray-word"]]
     for args in cases:
         r = run("scene\n", *args)
@@ -632,6 +633,14 @@ def case_screenshots():
         with open(files[0], "rb") as a, open(files[1], "rb") as b, open(files[2], "rb") as c:
             first, again, later = a.read(), b.read(), c.read()
         check(first == again and first != later, "the same frame twice is the same picture; the logo is another")
+
+    # The largest window the player accepts still makes its screenshots (one point more
+    # is refused as a bad command line).
+    for size in ((8192, 3072), (3072, 8192)):
+        path = os.path.join(cwd, "largest-%dx%d.png" % size)
+        r = run("frames 1\nscreenshot %s\n" % path, "--size", "%dx%d" % size)
+        check(r.rc == 0 and os.path.exists(path) and png_header(path) == size + (8, 6),
+              "a screenshot at the largest size %s: %s" % (size, r.describe()))
 
 
 # ---- streams, determinism, the demo -------------------------------------------------------------

@@ -224,6 +224,42 @@ TEST_F(DriverTest, EventsOfATouchThatIsNotDownGoToTheDispatchWhichIgnoresThem)
     EXPECT_EQ(calls.back(), "after@launched");
 }
 
+TEST_F(DriverTest, InTheBackgroundTouchesAndTheBackKeyReachNoOneAndAHeldFingerIsCancelled)
+{
+    std::vector<std::string> heard;
+    driver->registerCommand("listen", "listen", [&](ArgReader&) -> CommandAction {
+        return [&](Driver& d) {
+            auto note = [&](const char* what, Touch* touch) { heard.push_back(what + std::to_string(touch->getId())); };
+            auto* touches = EventListenerTouchOneByOne::create();
+            touches->onTouchBegan = [=](Touch* t, Event*) {
+                note("down ", t);
+                return true;
+            };
+            touches->onTouchMoved = [=](Touch* t, Event*) { note("move ", t); };
+            touches->onTouchEnded = [=](Touch* t, Event*) { note("up ", t); };
+            touches->onTouchCancelled = [=](Touch* t, Event*) { note("cancel ", t); };
+            auto* keys = EventListenerKeyboard::create();
+            keys->onKeyPressed = [&](KeyCode, Event*) { heard.push_back("back pressed"); };
+            keys->onKeyReleased = [&](KeyCode, Event*) { heard.push_back("back released"); };
+            EventDispatcher& dispatch = *d.director().getEventDispatcher();
+            dispatch.addEventListenerWithSceneGraphPriority(touches, d.runningScene());
+            dispatch.addEventListenerWithSceneGraphPriority(keys, d.runningScene());
+        };
+    });
+    // Finger 1 is down when the app leaves; everything sent while it is away is dropped,
+    // and finger 1's later events are those of a touch that is no longer down.
+    EXPECT_EQ(run("listen\ndown 5 5 1\nbackground\n"
+                  "move 6 6 1\nup 6 6 1\ndown 1 1\nmove 2 2\nup 2 2\ncancel\ntap 3 3\ndrag 1 1 9 9 2\nkey back\n"
+                  "foreground\nmove 7 7 1\nup 7 7 1\ntap 4 4\nkey back\n"),
+              Driver::kExitOk);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 1", "cancel 1", "down 0", "up 0", "back pressed",
+                                               "back released"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"launch", "background", "foreground"}));
+    // The dropped commands still take their frames: tap 2, drag 1 + 2 + 1, key 1, and
+    // after the foreground tap 2 and key 1.
+    EXPECT_EQ(driver->clock().getFrames(), 2 + 4 + 1 + 2 + 1);
+}
+
 TEST_F(DriverTest, QuitEndsTheScriptThereAndDumpsGoOneLineEach)
 {
     EXPECT_EQ(run("find nothing\ntree\nquit\nunknown_command\n"), Driver::kExitOk);

@@ -299,6 +299,11 @@ def case_background():
         check(awake.docs == [{"scene": 2}], "awake, home is up after 5 s: %s" % awake.docs)
         check(asleep.docs == [{"scene": 1}, {"scene": 1}, {"scene": 2}],
               "in the background the game's timers stand still until foreground: %s" % asleep.docs)
+    # A tap and the back key sent in the background never reach the game, not even later.
+    r = run(HOME + "background\ntap start\nkey back\nwait 1\nforeground\nwait 4\nscene\nfind tuichu_view\n")
+    if check(r.rc == 0 and len(r.docs) == 2, "input in the background: %s" % r.describe()):
+        check(r.docs[0] == {"scene": 2} and r.docs[1] == [],
+              "home stays up and no exit panel opens after the foreground: %s" % r.docs)
 
 
 # ---- touches, keys, the Java side ----------------------------------------------------------

@@ -2,6 +2,10 @@
 // action, so a malformed line is refused before anything happens.
 #include "player/BuiltinCommands.h"
 
+#include <memory>
+#include <set>
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -29,6 +33,64 @@ Vec2 lerp(Vec2 a, Vec2 b, float t)
     return a + (b - a) * t;
 }
 
+// Touches and the back key as a device delivers them. While the app is in the
+// background the screen is not its own: what a script sends then reaches no one (the
+// command still takes its frames), and a finger still down as the app leaves is
+// cancelled, as the platform cancels it.
+class ScriptInput {
+public:
+    void touchDown(Driver& d, int id, Vec2 at)
+    {
+        if (d.isInBackground()) {
+            return;
+        }
+        _held.insert(id);
+        dispatcher(d).handleTouchDown(id, at);
+    }
+    void touchMove(Driver& d, int id, Vec2 at)
+    {
+        if (!d.isInBackground()) {
+            dispatcher(d).handleTouchMove(id, at);
+        }
+    }
+    void touchUp(Driver& d, int id, Vec2 at)
+    {
+        if (d.isInBackground()) {
+            return;
+        }
+        _held.erase(id);
+        dispatcher(d).handleTouchUp(id, at);
+    }
+    void touchCancel(Driver& d, int id)
+    {
+        if (d.isInBackground()) {
+            return;
+        }
+        _held.erase(id);
+        dispatcher(d).handleTouchCancel(id);
+    }
+    void backKey(Driver& d)
+    {
+        if (!d.isInBackground()) {
+            dispatcher(d).handleKey(KeyCode::Back, true);
+            dispatcher(d).handleKey(KeyCode::Back, false);
+        }
+    }
+    // Before the app hears that it leaves. The game may have ended a touch itself.
+    void cancelHeld(Driver& d)
+    {
+        const std::set<int> held = std::exchange(_held, {});
+        for (int id : held) {
+            if (dispatcher(d).isTouchDown(id)) {
+                dispatcher(d).handleTouchCancel(id);
+            }
+        }
+    }
+
+private:
+    std::set<int> _held; // ids the script put down and has not lifted
+};
+
 // ---- [SECTION] time ---------------------------------------------------------------
 
 void registerTime(Driver& driver)
@@ -52,65 +114,64 @@ void registerTime(Driver& driver)
 // Every touch event goes to the engine's dispatch as it stands: a `move`, `up` or
 // `cancel` of a finger that is not down reaches no one there, as on a device, and a
 // script may send one on purpose to see that nothing happens.
-void registerTouches(Driver& driver)
+void registerTouches(Driver& driver, const std::shared_ptr<ScriptInput>& input)
 {
-    driver.registerCommand("down", "down P [ID]", [](ArgReader& args) -> CommandAction {
+    driver.registerCommand("down", "down P [ID]", [input](ArgReader& args) -> CommandAction {
         PointArg point = args.point("P");
         int id = args.touchId();
-        return [point, id](Driver& d) { dispatcher(d).handleTouchDown(id, d.resolvePoint(point)); };
+        return [input, point, id](Driver& d) { input->touchDown(d, id, d.resolvePoint(point)); };
     });
-    driver.registerCommand("move", "move P [ID]", [](ArgReader& args) -> CommandAction {
+    driver.registerCommand("move", "move P [ID]", [input](ArgReader& args) -> CommandAction {
         PointArg point = args.point("P");
         int id = args.touchId();
-        return [point, id](Driver& d) { dispatcher(d).handleTouchMove(id, d.resolvePoint(point)); };
+        return [input, point, id](Driver& d) { input->touchMove(d, id, d.resolvePoint(point)); };
     });
-    driver.registerCommand("up", "up P [ID]", [](ArgReader& args) -> CommandAction {
+    driver.registerCommand("up", "up P [ID]", [input](ArgReader& args) -> CommandAction {
         PointArg point = args.point("P");
         int id = args.touchId();
-        return [point, id](Driver& d) { dispatcher(d).handleTouchUp(id, d.resolvePoint(point)); };
+        return [input, point, id](Driver& d) { input->touchUp(d, id, d.resolvePoint(point)); };
     });
-    driver.registerCommand("cancel", "cancel [ID]", [](ArgReader& args) -> CommandAction {
+    driver.registerCommand("cancel", "cancel [ID]", [input](ArgReader& args) -> CommandAction {
         int id = args.touchId();
-        return [id](Driver& d) { dispatcher(d).handleTouchCancel(id); };
+        return [input, id](Driver& d) { input->touchCancel(d, id); };
     });
-    driver.registerCommand("tap", "tap P", [](ArgReader& args) -> CommandAction {
+    driver.registerCommand("tap", "tap P", [input](ArgReader& args) -> CommandAction {
         PointArg point = args.point("P");
-        return [point](Driver& d) {
+        return [input, point](Driver& d) {
             // Resolved once: the node may move or hide when the finger lands, and the
             // finger lifts where it went down.
             Vec2 at = d.resolvePoint(point);
-            dispatcher(d).handleTouchDown(0, at);
+            input->touchDown(d, 0, at);
             d.advanceFrames(1);
-            dispatcher(d).handleTouchUp(0, at);
+            input->touchUp(d, 0, at);
             d.advanceFrames(1);
         };
     });
-    driver.registerCommand("drag", "drag P1 P2 [N]", [](ArgReader& args) -> CommandAction {
+    driver.registerCommand("drag", "drag P1 P2 [N]", [input](ArgReader& args) -> CommandAction {
         PointArg from = args.point("P1");
         PointArg to = args.point("P2");
         long long moves = args.optionalInteger("N", 1, kMaxDragMoves, 10);
-        return [from, to, moves](Driver& d) {
+        return [input, from, to, moves](Driver& d) {
             Vec2 start = d.resolvePoint(from);
             Vec2 end = d.resolvePoint(to);
-            dispatcher(d).handleTouchDown(0, start);
+            input->touchDown(d, 0, start);
             d.advanceFrames(1);
             for (long long i = 1; i <= moves; ++i) {
                 Vec2 at = i == moves ? end : lerp(start, end, static_cast<float>(i) / static_cast<float>(moves));
-                dispatcher(d).handleTouchMove(0, at);
+                input->touchMove(d, 0, at);
                 d.advanceFrames(1);
             }
-            dispatcher(d).handleTouchUp(0, end);
+            input->touchUp(d, 0, end);
             d.advanceFrames(1);
         };
     });
-    driver.registerCommand("key", "key back", [](ArgReader& args) -> CommandAction {
+    driver.registerCommand("key", "key back", [input](ArgReader& args) -> CommandAction {
         std::string key = args.word("KEY");
         if (key != "back") {
-            throw UsageError("the only key is back, not \"" + key + "\"");
+            throw UsageError("the only key is back, not " + quoteWord(key));
         }
-        return [](Driver& d) {
-            dispatcher(d).handleKey(KeyCode::Back, true);
-            dispatcher(d).handleKey(KeyCode::Back, false);
+        return [input](Driver& d) {
+            input->backKey(d);
             d.advanceFrames(1);
         };
     });
@@ -118,14 +179,15 @@ void registerTouches(Driver& driver)
 
 // ---- [SECTION] app lifecycle ----------------------------------------------------------
 
-void registerLifecycle(Driver& driver)
+void registerLifecycle(Driver& driver, const std::shared_ptr<ScriptInput>& input)
 {
     // The platform never sends two backgrounds in a row; a script that does is confused.
-    driver.registerCommand("background", "background", [](ArgReader&) -> CommandAction {
-        return [](Driver& d) {
+    driver.registerCommand("background", "background", [input](ArgReader&) -> CommandAction {
+        return [input](Driver& d) {
             if (d.isInBackground()) {
                 throw CommandFailed("the app is already in the background");
             }
+            input->cancelHeld(d);
             d.setInBackground(true);
             d.application()->applicationDidEnterBackground();
         };
@@ -173,9 +235,10 @@ void registerDumps(Driver& driver)
 
 void registerBuiltinCommands(Driver& driver)
 {
+    auto input = std::make_shared<ScriptInput>();
     registerTime(driver);
-    registerTouches(driver);
-    registerLifecycle(driver);
+    registerTouches(driver, input);
+    registerLifecycle(driver, input);
     registerDumps(driver);
 }
 

@@ -103,11 +103,11 @@ Vec2 Driver::resolvePoint(const PointArg& point) const
     const Selector& selector = std::get<Selector>(point);
     Scene* scene = runningScene();
     if (scene == nullptr) {
-        throw CommandFailed("no running scene to look for " + selector.text() + " in");
+        throw CommandFailed("no running scene to look for " + printable(selector.text()) + " in");
     }
     Node* node = _finder.findTopmostShown(scene, selector);
     if (node == nullptr) {
-        throw CommandFailed("no shown node matches " + selector.text());
+        throw CommandFailed("no shown node matches " + printable(selector.text()));
     }
     return node->getWorldBoundingBox().center();
 }
@@ -117,7 +117,7 @@ void Driver::runLine(const ScriptLine& line)
     const std::string& name = line.words.front();
     auto it = _commands.find(name);
     if (it == _commands.end()) {
-        throw UsageError("unknown command \"" + name + "\"");
+        throw UsageError("unknown command " + quoteWord(name));
     }
     const Command& command = it->second;
     ArgReader args(line);
@@ -157,7 +157,9 @@ int Driver::run(std::istream& script)
             launch();
         }
     } catch (const UsageError& error) {
-        logf("script line %d: %s", lineNumber, error.what());
+        // The source's number, not the last command's: a line too long to be read is
+        // refused by the source itself.
+        logf("script line %d: %s", source.lineNumber(), error.what());
         status = kExitUsage;
     } catch (const CommandFailed& error) {
         if (lineNumber > 0) {

@@ -40,8 +40,8 @@ void registerJavaCommands(Driver& driver)
         const std::string name = args.word("EVENT");
         const std::optional<JavaEvent> event = javaEventFromName(name);
         if (!event) {
-            throw UsageError("unknown Java event \"" + name
-                             + "\" (bannerSuccess, bannerClose, rewardVideoSuccess, rewardVideoClose, "
+            throw UsageError("unknown Java event " + quoteWord(name)
+                             + " (bannerSuccess, bannerClose, rewardVideoSuccess, rewardVideoClose, "
                                "rewardVideoCloseComplete)");
         }
         return [side, event](Driver&) { side->deliverNow(*event); };

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/render/Image.h"
+
 namespace lark::player {
 
 namespace {
@@ -25,6 +27,10 @@ std::optional<T> parseInteger(const std::string& text, T low, T high)
 }
 
 constexpr int kMaxPoints = 16384;
+// A window is one pixel per point, and every frame must fit in a picture a screenshot
+// can write: the picture limits are the window's.
+constexpr int kMaxSide = Image::kMaxDimension;
+constexpr std::int64_t kMaxWindowPoints = Image::kMaxPixels;
 
 } // namespace
 
@@ -129,10 +135,16 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& args, const Opt
             (name == "--assets" ? o.assetsDir : o.dataDir) = text;
         } else if (name == "--size") {
             auto x = text.find('x');
-            auto w = x == std::string::npos ? std::nullopt : parseInteger<int>(text.substr(0, x), 1, kMaxPoints);
-            auto h = x == std::string::npos ? std::nullopt : parseInteger<int>(text.substr(x + 1), 1, kMaxPoints);
+            auto w = x == std::string::npos ? std::nullopt : parseInteger<int>(text.substr(0, x), 1, kMaxSide);
+            auto h = x == std::string::npos ? std::nullopt : parseInteger<int>(text.substr(x + 1), 1, kMaxSide);
             if (!w || !h) {
-                return fail("--size wants WxH, two whole numbers from 1 to 16384: " + text);
+                return fail("--size wants WxH, two whole numbers from 1 to " + std::to_string(kMaxSide) + ": " +
+                            text);
+            }
+            if (const std::int64_t points = std::int64_t(*w) * *h; points > kMaxWindowPoints) {
+                return fail("--size " + text + " is " + std::to_string(points) + " points, more than the " +
+                            std::to_string(kMaxWindowPoints) + " (" + std::to_string(kMaxSide) + "x" +
+                            std::to_string(kMaxWindowPoints / kMaxSide) + ") a screenshot can hold");
             }
             o.width = *w;
             o.height = *h;

@@ -45,7 +45,7 @@ void registerScreenshotCommand(Driver& driver, std::string folder, FrameCapture 
         const std::string name = args.word("FILE");
         fs::path path(name);
         if (path.filename().empty()) {
-            throw UsageError("FILE names a folder, not a file: " + name);
+            throw UsageError("FILE names a folder, not a file: " + printable(name));
         }
         const bool inFolder = !folder.empty() && path.is_relative();
         if (inFolder) {
@@ -57,7 +57,7 @@ void registerScreenshotCommand(Driver& driver, std::string folder, FrameCapture 
                 std::error_code error;
                 fs::create_directories(path.parent_path(), error);
                 if (error) {
-                    throw CommandFailed("cannot make the screenshot folder " + path.parent_path().string() + ": " +
+                    throw CommandFailed("cannot make the screenshot folder " + printable(path.parent_path().string()) + ": " +
                                         error.message());
                 }
             }
@@ -71,14 +71,14 @@ void registerScreenshotCommand(Driver& driver, std::string folder, FrameCapture 
             const bool jpegName = endsWithNoCase(file, ".jpg") || endsWithNoCase(file, ".jpeg");
             const std::string written = jpegName ? file + ".part.png" : file;
             if (!image->saveToFile(written)) {
-                throw CommandFailed("cannot write the screenshot " + file);
+                throw CommandFailed("cannot write the screenshot " + printable(file));
             }
             if (jpegName) {
                 std::error_code error;
                 fs::rename(written, path, error);
                 if (error) {
                     fs::remove(written, error);
-                    throw CommandFailed("cannot write the screenshot " + file);
+                    throw CommandFailed("cannot write the screenshot " + printable(file));
                 }
             }
         };

@@ -38,11 +38,66 @@ std::optional<ScriptLine> splitScriptLine(std::string_view text, int number)
     return line;
 }
 
+std::string printable(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            shown += escape;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string quoteWord(std::string_view text)
+{
+    return '"' + printable(text) + '"';
+}
+
+bool ScriptSource::readLine(std::string& text)
+{
+    text.clear();
+    std::streambuf* buffer = _in.rdbuf();
+    if (buffer == nullptr || !_in.good()) {
+        return false;
+    }
+    // Byte by byte from the stream's buffer: nothing past the end of the line is taken
+    // from a pipe, and a line without an end is cut off at the limit, not collected.
+    using Traits = std::char_traits<char>;
+    for (bool first = true;; first = false) {
+        const Traits::int_type c = buffer->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            _in.setstate(std::ios::eofbit);
+            return !first;
+        }
+        if (first) {
+            ++_number;
+        }
+        if (c == '\n') {
+            return true;
+        }
+        if (text.size() == kMaxLineBytes) {
+            throw UsageError("the line is longer than 1 MiB (" + std::to_string(kMaxLineBytes) + " bytes)");
+        }
+        text.push_back(Traits::to_char_type(c));
+    }
+}
+
 bool ScriptSource::next(ScriptLine& line)
 {
+    // Editors on some systems open a UTF-8 file with U+FEFF; it is no part of a command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     std::string text;
-    while (std::getline(_in, text)) {
-        ++_number;
+    while (readLine(text)) {
+        if (_number == 1 && text.starts_with(kByteOrderMark)) {
+            text.erase(0, kByteOrderMark.size());
+        }
         if (auto parsed = splitScriptLine(text, _number)) {
             line = std::move(*parsed);
             return true;
@@ -91,7 +146,7 @@ const std::string& ArgReader::take(const char* what)
 void ArgReader::expectEnd() const
 {
     if (!atEnd()) {
-        throw UsageError("unexpected \"" + _words[_next] + "\" after the arguments");
+        throw UsageError("unexpected " + quoteWord(_words[_next]) + " after the arguments");
     }
 }
 
@@ -100,7 +155,7 @@ double ArgReader::number(const char* what)
     const std::string& text = take(what);
     auto value = parseNumber(text);
     if (!value) {
-        throw UsageError(std::string(what) + " must be a number, not \"" + text + "\"");
+        throw UsageError(std::string(what) + " must be a number, not " + quoteWord(text));
     }
     return *value;
 }
@@ -112,7 +167,7 @@ long long ArgReader::integer(const char* what, long long low, long long high)
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high) {
         throw UsageError(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not \"" + text + "\"");
+                         std::to_string(high) + ", not " + quoteWord(text));
     }
     return value;
 }
@@ -131,13 +186,13 @@ PointArg ArgReader::point(const char* what)
     if (x) {
         auto y = _next + 1 < _words.size() ? parseNumber(_words[_next + 1]) : std::nullopt;
         if (!y) {
-            throw UsageError(std::string(what) + " needs two numbers X Y after \"" + _words[_next] + "\"");
+            throw UsageError(std::string(what) + " needs two numbers X Y after " + quoteWord(_words[_next]));
         }
         // A double past the float range would make a point at infinity.
         constexpr double kLargest = std::numeric_limits<float>::max();
         if (std::fabs(*x) > kLargest || std::fabs(*y) > kLargest) {
-            throw UsageError(std::string(what) + " lies out of range: \"" + _words[_next] + " " + _words[_next + 1] +
-                             "\"");
+            throw UsageError(std::string(what) + " lies out of range: " +
+                             quoteWord(_words[_next] + " " + _words[_next + 1]));
         }
         _next += 2;
         return Vec2(static_cast<float>(*x), static_cast<float>(*y));
@@ -150,7 +205,7 @@ Selector ArgReader::selector(const char* what)
     const std::string& text = take(what);
     auto selector = Selector::parse(text);
     if (!selector) {
-        throw UsageError(std::string(what) + ": \"" + text + "\" is no selector (NAME, NAME#TAG or @PICTURE)");
+        throw UsageError(std::string(what) + ": " + quoteWord(text) + " is no selector (NAME, NAME#TAG or @PICTURE)");
     }
     return *selector;
 }

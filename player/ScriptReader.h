@@ -39,15 +39,32 @@ struct ScriptLine {
 // separated by spaces, tabs and a stray carriage return.
 std::optional<ScriptLine> splitScriptLine(std::string_view text, int number);
 
+// A script word as a message shows it: control characters (a NUL, an escape) as
+// \xHH, so that the message is neither cut short at a NUL nor sends the terminal codes.
+std::string printable(std::string_view text);
+// The same in double quotes.
+std::string quoteWord(std::string_view text);
+
 // Hands out the script's command lines one by one as they are read, so that a script
-// on standard input can be answered line by line.
+// on standard input can be answered line by line. A UTF-8 byte-order mark opening the
+// script is skipped.
 class ScriptSource {
 public:
+    // Longest line, without its end of line: input that never ends a line (a device
+    // that streams zeros, a pipe gone wild) stops here instead of filling the memory.
+    static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
+
     explicit ScriptSource(std::istream& in) : _in(in) {}
-    // False at the end of the input.
+    // False at the end of the input. Throws UsageError for a line longer than
+    // kMaxLineBytes, having read no more of it than one byte past the limit.
     bool next(ScriptLine& line);
+    // The number of the last line read: the one a line handed out or refused has.
+    int lineNumber() const { return _number; }
 
 private:
+    // The next physical line into `text`; false at the end of the input.
+    bool readLine(std::string& text);
+
     std::istream& _in;
     int _number = 0;
 };

@@ -66,9 +66,9 @@ void registerServiceCommands(Driver& driver)
             std::optional<SettingValue> value = SettingsStore::parseValue(type, text);
             if (!value) {
                 if (type != "bool" && type != "int" && type != "float" && type != "string") {
-                    throw UsageError("TYPE must be bool, int, float or string, not '" + type + "'");
+                    throw UsageError("TYPE must be bool, int, float or string, not '" + printable(type) + "'");
                 }
-                throw UsageError("'" + text + "' is not a valid " + type);
+                throw UsageError("'" + printable(text) + "' is not a valid " + type);
             }
             return [services, key, value = *value](Driver&) { services->store().setValue(key, value); };
         },

@@ -44,3 +44,7 @@ add_test(NAME player_end_to_end
          COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/player/check_player.py
                  $<TARGET_FILE:lark_player> ${CMAKE_SOURCE_DIR}/tests/player)
 set_tests_properties(player_end_to_end PROPERTIES TIMEOUT 300)
+
+# The driver page has a row for every command the player registers.
+add_test(NAME player_docs
+         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/player/check_docs.py ${CMAKE_SOURCE_DIR})

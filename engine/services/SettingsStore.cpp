@@ -15,6 +15,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/FileUtils.h"
+#include "engine/services/Utf16.h"
 
 namespace fs = std::filesystem;
 
@@ -493,8 +494,10 @@ std::string SettingsStore::dumpJson()
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
+    // Keys and texts hold whatever bytes were stored; the dump is UTF-8 like every other.
     for (const auto& [key, value] : _values) {
-        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+        const std::string cleanKey = sanitizeUtf8(key);
+        writer.Key(cleanKey.data(), static_cast<rapidjson::SizeType>(cleanKey.size()));
         if (const bool* b = std::get_if<bool>(&value)) {
             writer.Bool(*b);
         } else if (const int* i = std::get_if<int>(&value)) {
@@ -503,7 +506,7 @@ std::string SettingsStore::dumpJson()
             std::string text = floatText(*f);
             writer.RawValue(text.data(), text.size(), rapidjson::kNumberType);
         } else {
-            const std::string& s = std::get<std::string>(value);
+            const std::string s = sanitizeUtf8(std::get<std::string>(value));
             writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
         }
     }

@@ -148,6 +148,43 @@ TEST_F(DriverTest, BadLinesStopBeforeAnythingHappensUnknownCommandsWithTwoBadArg
     }
 }
 
+TEST_F(DriverTest, OverlongLinesAndControlCharactersAreReportedWithTheLineInFull)
+{
+    using namespace std::string_literals;
+    const std::string overlong(ScriptSource::kMaxLineBytes + 1, 'w');
+    struct Case {
+        std::string script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"note a\n" + overlong + "\nnote b\n", Driver::kExitUsage,
+         "script line 2: the line is longer than 1 MiB (1048576 bytes)"},
+        {"note a\n# a note\n" + overlong, Driver::kExitUsage, "script line 3: the line is longer than 1 MiB"},
+        {"note a\nwa\0it 1\n"s, Driver::kExitUsage, "script line 2: unknown command \"wa\\x00it\""},
+        {"note a\n\x1b[2Jwait 1\n", Driver::kExitUsage, "script line 2: unknown command \"\\x1b[2Jwait\""},
+        {"note a\nframes 1\x01\n", Driver::kExitFailed, "script line 2: N must be a whole number from 0 to 5184000, "
+                                                      "not \"1\\x01\" (usage: frames N)"},
+        {"note a\nkey ba\0ck\n"s, Driver::kExitFailed, "script line 2: the only key is back, not \"ba\\x00ck\""},
+        {"note a\nwait 1\x7f\n", Driver::kExitFailed, "script line 2: S must be a number, not \"1\\x7f\""},
+        {"note a\ntap \0\n"s, Driver::kExitFailed, "script line 2: no shown node matches \\x00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.script.substr(0, 40)));
+        calls.clear();
+        Logger::getInstance().clear();
+        EXPECT_EQ(run(c.script), c.status);
+        EXPECT_TRUE(logged(c.message)) << Logger::getInstance().lines().back().text;
+        EXPECT_EQ(calls.front(), "a@before");
+    }
+}
+
+TEST_F(DriverTest, AByteOrderMarkBeforeTheFirstCommandIsNoPartOfIt)
+{
+    EXPECT_EQ(run("\xEF\xBB\xBFnote a\nframes 1\n"), Driver::kExitOk);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a@before", "launch"}));
+}
+
 TEST_F(DriverTest, CommandsThatCannotActStopWithStatusOneAndTheLine)
 {
     struct Case {
@@ -185,6 +222,42 @@ TEST_F(DriverTest, EventsOfATouchThatIsNotDownGoToTheDispatchWhichIgnoresThem)
               Driver::kExitOk);
     EXPECT_EQ(heard, 3) << "only finger 1's down and up, and finger 0's down";
     EXPECT_EQ(calls.back(), "after@launched");
+}
+
+TEST_F(DriverTest, InTheBackgroundTouchesAndTheBackKeyReachNoOneAndAHeldFingerIsCancelled)
+{
+    std::vector<std::string> heard;
+    driver->registerCommand("listen", "listen", [&](ArgReader&) -> CommandAction {
+        return [&](Driver& d) {
+            auto note = [&](const char* what, Touch* touch) { heard.push_back(what + std::to_string(touch->getId())); };
+            auto* touches = EventListenerTouchOneByOne::create();
+            touches->onTouchBegan = [=](Touch* t, Event*) {
+                note("down ", t);
+                return true;
+            };
+            touches->onTouchMoved = [=](Touch* t, Event*) { note("move ", t); };
+            touches->onTouchEnded = [=](Touch* t, Event*) { note("up ", t); };
+            touches->onTouchCancelled = [=](Touch* t, Event*) { note("cancel ", t); };
+            auto* keys = EventListenerKeyboard::create();
+            keys->onKeyPressed = [&](KeyCode, Event*) { heard.push_back("back pressed"); };
+            keys->onKeyReleased = [&](KeyCode, Event*) { heard.push_back("back released"); };
+            EventDispatcher& dispatch = *d.director().getEventDispatcher();
+            dispatch.addEventListenerWithSceneGraphPriority(touches, d.runningScene());
+            dispatch.addEventListenerWithSceneGraphPriority(keys, d.runningScene());
+        };
+    });
+    // Finger 1 is down when the app leaves; everything sent while it is away is dropped,
+    // and finger 1's later events are those of a touch that is no longer down.
+    EXPECT_EQ(run("listen\ndown 5 5 1\nbackground\n"
+                  "move 6 6 1\nup 6 6 1\ndown 1 1\nmove 2 2\nup 2 2\ncancel\ntap 3 3\ndrag 1 1 9 9 2\nkey back\n"
+                  "foreground\nmove 7 7 1\nup 7 7 1\ntap 4 4\nkey back\n"),
+              Driver::kExitOk);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 1", "cancel 1", "down 0", "up 0", "back pressed",
+                                               "back released"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"launch", "background", "foreground"}));
+    // The dropped commands still take their frames: tap 2, drag 1 + 2 + 1, key 1, and
+    // after the foreground tap 2 and key 1.
+    EXPECT_EQ(driver->clock().getFrames(), 2 + 4 + 1 + 2 + 1);
 }
 
 TEST_F(DriverTest, QuitEndsTheScriptThereAndDumpsGoOneLineEach)

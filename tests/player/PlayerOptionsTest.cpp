@@ -96,6 +96,12 @@ TEST(PlayerOptions, BadCommandLinesAreRefused)
         {"--size", "768"},
         {"--size", "0x1024"},
         {"--size", "768x16385"},
+        {"--size", "8193x1"},     // one side past the largest picture
+        {"--size", "1x8193"},
+        {"--size", "16384x16384"},
+        {"--size", "8192x3073"},  // each side fits, one row too many points
+        {"--size", "3073x8192"},
+        {"--size", "5017x5017"},
         {"--size", "768x-1"},
         {"--size", "768x1024x2"},
         {"--safe-top", "-1"},
@@ -121,8 +127,24 @@ TEST(PlayerOptions, BadCommandLinesAreRefused)
     }
     // The edges that are still fine.
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--safe-top", "1023"}, {"--size", "1x1"}, {"--size", "16384x16384"}, {"--seed", "0"},
+             {"--safe-top", "1023"}, {"--size", "1x1"}, {"--size", "8192x1"}, {"--size", "1x8192"},
+             {"--size", "8192x3072"}, {"--size", "3072x8192"}, {"--size", "5016x5016"}, {"--seed", "0"},
              {"--service", "http://127.0.0.1:65535"}}) {
         EXPECT_TRUE(parse(args).options.has_value()) << args[1];
+    }
+}
+
+TEST(PlayerOptions, ASizeNoScreenshotCanHoldIsRefusedWithTheLimitsNamed)
+{
+    struct Case {
+        const char* size;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"8193x100", "--size wants WxH, two whole numbers from 1 to 8192: 8193x100"},
+        {"8192x3073", "--size 8192x3073 is 25174016 points, more than the 25165824 (8192x3072) a screenshot can hold"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse({"--size", c.size}).error, c.error);
     }
 }

@@ -1,7 +1,9 @@
 // Script lines and typed arguments: splitting, comments, numbers, points, touch ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,36 @@ using namespace lark::player;
 
 namespace {
 
+using namespace std::string_literals;
+
 ScriptLine line(std::vector<std::string> words)
 {
     return ScriptLine{1, std::move(words)};
 }
+
+// Input that never ends its line, as /dev/zero or a runaway pipe: 'x' after 'x' in
+// chunks, counting what it hands out, until it gives up far past any limit.
+class EndlessLine : public std::streambuf {
+public:
+    static constexpr std::size_t kChunk = 4096;
+    static constexpr std::size_t kGiveUpAfter = 16 * 1024 * 1024;
+    std::size_t served = 0;
+
+protected:
+    int_type underflow() override
+    {
+        if (served >= kGiveUpAfter) {
+            return traits_type::eof();
+        }
+        std::fill(std::begin(_chunk), std::end(_chunk), 'x');
+        setg(_chunk, _chunk, _chunk + kChunk);
+        served += kChunk;
+        return traits_type::to_int_type('x');
+    }
+
+private:
+    char _chunk[kChunk];
+};
 
 } // namespace
 
@@ -48,6 +76,80 @@ TEST(ScriptSource, NumbersCountEveryPhysicalLine)
         seen.emplace_back(l.number, l.words.front());
     }
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{3, "wait"}, {5, "frames"}, {6, "quit"}}));
+}
+
+TEST(ScriptSource, ALineOfTheLimitReadsAndOneByteMoreIsRefusedWithItsNumber)
+{
+    const std::size_t limit = ScriptSource::kMaxLineBytes;
+    ASSERT_EQ(limit, 1024u * 1024u);
+    const std::string atLimit = "find " + std::string(limit - 5, 'n');
+    std::istringstream in("# long lines\n" + atLimit + "\n" + atLimit + "n\nwait 1\n");
+    ScriptSource source(in);
+    ScriptLine l;
+    ASSERT_TRUE(source.next(l));
+    EXPECT_EQ(l.number, 2);
+    ASSERT_EQ(l.words.size(), 2u);
+    EXPECT_EQ(l.words[1].size(), limit - 5);
+    try {
+        source.next(l);
+        ADD_FAILURE() << "a line one byte past the limit was read";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), "the line is longer than 1 MiB (1048576 bytes)");
+    }
+    EXPECT_EQ(source.lineNumber(), 3);
+}
+
+TEST(ScriptSource, InputThatNeverEndsALineIsReadNoFurtherThanTheLimit)
+{
+    EndlessLine endless;
+    std::istream in(&endless);
+    ScriptSource source(in);
+    ScriptLine l;
+    EXPECT_THROW(source.next(l), UsageError);
+    EXPECT_EQ(source.lineNumber(), 1);
+    EXPECT_LE(endless.served, ScriptSource::kMaxLineBytes + EndlessLine::kChunk);
+}
+
+TEST(ScriptSource, AByteOrderMarkOpeningTheScriptIsSkipped)
+{
+    using Lines = std::vector<std::pair<int, std::vector<std::string>>>;
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::vector<std::pair<std::string, Lines>> cases = {
+        {bom + "wait 1\n", {{1, {"wait", "1"}}}},
+        {bom + "# a note\nwait 1\n", {{2, {"wait", "1"}}}}, // the mark does not hide a comment
+        {bom + "\r\nwait 1", {{2, {"wait", "1"}}}},
+        {bom, {}},
+        // Only the script's first bytes are a mark; elsewhere they are text.
+        {"wait 1\n" + bom + "wait 2\n", {{1, {"wait", "1"}}, {2, {bom + "wait", "2"}}}},
+    };
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(script));
+        std::istringstream in(script);
+        ScriptSource source(in);
+        ScriptLine l;
+        Lines seen;
+        while (source.next(l)) {
+            seen.emplace_back(l.number, l.words);
+        }
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST(ScriptText, ControlCharactersAreShownEscapedAndTheRestAsItIs)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"tap", "tap"},
+        {"wa\0it"s, "wa\\x00it"},
+        {"\0"s, "\\x00"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
+        {"caf\xC3\xA9 \\x41", "caf\xC3\xA9 \\x41"}, // UTF-8 and a backslash stay
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_EQ(printable(text), shown);
+        EXPECT_EQ(quoteWord(text), '"' + shown + '"');
+    }
 }
 
 TEST(ArgReaderNumbers, AcceptsFiniteDecimalsOnly)

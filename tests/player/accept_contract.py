@@ -141,6 +141,7 @@ def png_header(path):
 def case_bad_command_lines():
     cases = [["--bogus"], ["--size", "100"], ["--size", "0x10"], ["--ads", "sometimes"], ["--seed", "-1"],
              ["--seed", "many"], ["--safe-top", "x"], ["--banner-height", "-3"], ["--service", "ftp://host"],
+             ["--size", "8193x1"], ["--size", "8192x3073"],
              ["--assets", os.path.join(SCRATCH, "no-such-pack")], ["stray-word"]]
     for args in cases:
         r = run("scene\n", *args)
@@ -298,6 +299,11 @@ def case_background():
         check(awake.docs == [{"scene": 2}], "awake, home is up after 5 s: %s" % awake.docs)
         check(asleep.docs == [{"scene": 1}, {"scene": 1}, {"scene": 2}],
               "in the background the game's timers stand still until foreground: %s" % asleep.docs)
+    # A tap and the back key sent in the background never reach the game, not even later.
+    r = run(HOME + "background\ntap start\nkey back\nwait 1\nforeground\nwait 4\nscene\nfind tuichu_view\n")
+    if check(r.rc == 0 and len(r.docs) == 2, "input in the background: %s" % r.describe()):
+        check(r.docs[0] == {"scene": 2} and r.docs[1] == [],
+              "home stays up and no exit panel opens after the foreground: %s" % r.docs)
 
 
 # ---- touches, keys, the Java side ----------------------------------------------------------
@@ -633,6 +639,14 @@ def case_screenshots():
             first, again, later = a.read(), b.read(), c.read()
         check(first == again and first != later, "the same frame twice is the same picture; the logo is another")
 
+    # The largest window the player accepts still makes its screenshots (one point more
+    # is refused as a bad command line).
+    for size in ((8192, 3072), (3072, 8192)):
+        path = os.path.join(cwd, "largest-%dx%d.png" % size)
+        r = run("frames 1\nscreenshot %s\n" % path, "--size", "%dx%d" % size)
+        check(r.rc == 0 and os.path.exists(path) and png_header(path) == size + (8, 6),
+              "a screenshot at the largest size %s: %s" % (size, r.describe()))
+
 
 # ---- streams, determinism, the demo -------------------------------------------------------------
 
@@ -657,6 +671,45 @@ def case_standard_input_line_by_line():
     check(answers[0].strip() == '{"scene":0}' or json.loads(answers[0] or "null") == {"scene": 0},
           "a dump answers its line before the next is sent: %r" % answers)
     check(answers[1].startswith("[") and rest == "" and rc == 0, "standard input: %r %r %d" % (answers, rest, rc))
+
+
+def case_lines_that_do_not_read():
+    # Input that never ends a line stops at the 1 MiB limit as a bad line 1 (status 2),
+    # from a device that streams zeros and from a pipe that never stops writing.
+    r = run("", "--script", "/dev/zero", script_arg=False)
+    check(r.rc == 2 and r.out == "" and re.search(r"\bline 1: the line is longer than 1 MiB", r.err),
+          "--script /dev/zero: status 2 with line 1, got %s" % r.describe())
+    proc = subprocess.Popen([PLAYER, "--headless", "--data", fresh_dir("endless"), "--script", "-"],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=base_env())
+
+    def write_forever():
+        try:
+            while True:
+                proc.stdin.write(b"x" * 65536)
+        except (BrokenPipeError, ValueError, OSError):
+            pass
+
+    writer = threading.Thread(target=write_forever, daemon=True)
+    writer.start()
+    # A hang guard, not a timing: a player that keeps collecting the line never stops.
+    guard = threading.Timer(60, proc.kill)
+    guard.start()
+    try:
+        out, err = proc.stdout.read(), proc.stderr.read()
+        rc = proc.wait()
+    finally:
+        guard.cancel()
+    check(rc == 2 and out == b"" and re.search(rb"\bline 1: the line is longer than 1 MiB", err),
+          "an endless line on standard input: status 2 with line 1, got %d %r" % (rc, err[-300:]))
+
+    # A byte-order mark before the first command is skipped; a NUL in a command is shown escaped.
+    proc = subprocess.run([PLAYER, "--headless", "--data", fresh_dir("bytes"), "--script", "-"],
+                          input=b"\xef\xbb\xbfscene\nsce\x00ne\nscene\n", capture_output=True, env=base_env(),
+                          timeout=120)
+    check(proc.returncode == 2 and proc.stdout == b'{"scene":0}\n'
+          and b'line 2: unknown command "sce\\x00ne"' in proc.stderr,
+          "a marked script runs its first line and names the NUL of line 2: %d %r %r"
+          % (proc.returncode, proc.stdout, proc.stderr[-300:]))
 
 
 def case_determinism():
@@ -687,7 +740,8 @@ def main():
     cases = [case_bad_command_lines, case_exit_statuses, case_game_ends_the_app, case_launch_rule,
              case_coordinates, case_frames_and_time, case_background, case_touch_events, case_key_and_java,
              case_selectors, case_dump_shapes, case_banner_and_safe_area, case_seed_and_headless_defaults,
-             case_window_defaults, case_data_folders, case_service, case_screenshots, case_standard_input_line_by_line, case_determinism,
+             case_window_defaults, case_data_folders, case_service, case_screenshots, case_standard_input_line_by_line,
+             case_lines_that_do_not_read, case_determinism,
              case_bundled_demo]
     only = sys.argv[2:]
     with tempfile.TemporaryDirectory(prefix="lark-accept-") as scratch:

@@ -269,6 +269,24 @@ TEST_F(SettingsStoreTest, DumpIsOneJsonObjectWithTypedValues)
     EXPECT_EQ(store().dumpJson(), "{}");
 }
 
+TEST_F(SettingsStoreTest, DumpReplacesEachBadUtf8SequenceOfKeysAndTextsWithTheReplacementCharacter)
+{
+    // Keys and texts are any bytes a script or an old store wrote; the dump stays UTF-8.
+    store().setStringForKey("name\xFF", "caf\xC3\xA9 \xC3");
+    store().setStringForKey("ok", "\xE4\xB8\xAD\xED\xA0\x80");
+    store().setIntegerForKey("\xC0\x80", 1);
+    const std::string dump = store().dumpJson();
+    // In the store's byte order of the keys as written: 0xC0 sorts after "ok".
+    EXPECT_EQ(dump, "{\"name\xEF\xBF\xBD\":\"caf\xC3\xA9 \xEF\xBF\xBD\","
+                    "\"ok\":\"\xE4\xB8\xAD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\","
+                    "\"\xEF\xBF\xBD\xEF\xBF\xBD\":1}");
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(dump.c_str());
+    EXPECT_FALSE(doc.HasParseError()) << dump;
+    // The store itself keeps the bytes as they were written.
+    EXPECT_EQ(store().getStringForKey("name\xFF"), "caf\xC3\xA9 \xC3");
+}
+
 // [SECTION] damaged files
 
 namespace {

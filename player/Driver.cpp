@@ -62,8 +62,7 @@ void Driver::prepare()
         files.setWritablePath(_options.dataDir);
     }
     std::srand(_options.seed);
-    // Layout particle nodes become real systems, and every run's sparkles start from the seed.
-    ParticleSystem::registerWithLayoutLoader();
+    // Every run's sparkles start from the seed.
     ParticleSystem::setRandomSeed(_options.seed);
 }
 

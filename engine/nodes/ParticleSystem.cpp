@@ -360,7 +360,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(plistFile);
     if (path.empty()) {
-        log("ParticleSystem: no file " + plistFile);
+        log(files.isFolderNotFile(plistFile) ? "ParticleSystem: " + plistFile + " is a folder, not a file"
+                                             : "ParticleSystem: no file " + plistFile);
         return false;
     }
     const std::string text = files.getStringFromFile(path);
@@ -406,6 +407,7 @@ bool ParticleSystem::loadTexture(const PlistDictionary& dictionary, const std::s
     ConfigReader r(dictionary, sourceName);
     const std::string& name = _config.textureFileName;
     bool found = false;
+    bool folderInTheWay = false;
     if (!name.empty()) {
         // Next to the file first, then the search paths; a designer's absolute path
         // from another machine is tried by its last part as well.
@@ -425,6 +427,11 @@ bool ParticleSystem::loadTexture(const PlistDictionary& dictionary, const std::s
                 break; // an undecodable picture has been logged; the embedded one may still do
             }
         }
+        if (!found) {
+            folderInTheWay = std::any_of(candidates.begin(), candidates.end(), [&files](const std::string& candidate) {
+                return !candidate.empty() && files.isFolderNotFile(candidate);
+            });
+        }
         if (_texture) {
             return true;
         }
@@ -435,7 +442,9 @@ bool ParticleSystem::loadTexture(const PlistDictionary& dictionary, const std::s
         return bool(_texture);
     }
     if (!found) {
-        r.warn(name.empty() ? std::string("no texture") : "texture " + name + " not found");
+        r.warn(name.empty()      ? std::string("no texture")
+               : folderInTheWay ? "texture " + name + " is a folder, not a file"
+                                : "texture " + name + " not found");
     }
     return false;
 }

@@ -282,7 +282,7 @@ TEST_F(ParticleSystemTest, BrokenOrMissingFilesGiveNoSystemAndOneLine)
         {"zeromax.plist", plist(with(burstEntries(), "maxParticles", "0")), "at least 1"},
         {"wordmax.plist", plist(with(burstEntries(), "maxParticles", str("many"))), "maxParticles is not"},
         {"zerolife.plist", plist(with(burstEntries(), "particleLifespan", "0")), "above 0"},
-        {"hugelife.plist", plist(with(burstEntries(), "particleLifespan", "1e30")), "particleLifespan is not"},
+        {"hugelife.plist", plist(with(burstEntries(), "particleLifespan", "1e30")), "particleLifespan 1e+30 is over"},
     };
     for (const Case& c : cases) {
         Logger::getInstance().clear();
@@ -330,6 +330,42 @@ TEST_F(ParticleSystemTest, ABadFieldKeepsItsDefaultWithOneLine)
         ASSERT_EQ(lines.size(), expected) << c.says;
         EXPECT_NE(lines[0].find("field.plist"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(ParticleSystemTest, ANumberPastItsLimitSaysWhichLimit)
+{
+    struct Case {
+        Entries entries;
+        const char* line; // after "ParticleSystem range.plist: "
+        int total;        // 0: no system
+    };
+    dir.write("dot.png", picturePng());
+    const Entries base = with(burstEntries(), "textureFileName", str("dot.png"));
+    const Case cases[] = {
+        {with(base, "maxParticles", "<integer>2000000000</integer>"),
+         "maxParticles 2000000000 is over the limit of 10000; it is cut back to 10000", 10000},
+        {with(base, "maxParticles", str("2000000000")),
+         "maxParticles 2000000000 is over the limit of 10000; it is cut back to 10000", 10000},
+        {with(base, "maxParticles", "1e30"), "maxParticles 1e+30 is over the limit of 10000; it is cut back to 10000",
+         10000},
+        {with(base, "maxParticles", "20000"), "maxParticles 20000 is over the limit of 10000; it is cut back to 10000",
+         10000},
+        {with(base, "maxParticles", "-2000000000"), "maxParticles must be at least 1; no particles", 0},
+        {with(base, "particleLifespan", "1e30"), "particleLifespan 1e+30 is over the limit of 1000000000; no particles",
+         0},
+        {with(base, "speed", "5e9"), "speed 5000000000 is over the limit of 1000000000; it stays 0", 50},
+        {with(base, "gravityy", "-1e12"), "gravityy -1000000000000 is under the limit of -1000000000; it stays 0", 50},
+        // Not a number at all is still told apart from a number too large.
+        {with(base, "maxParticles", str("many")), "maxParticles is not a usable number; no particles", 0},
+        {with(base, "speed", str("fast")), "speed is not a usable number; it stays 0", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Logger::getInstance().clear();
+        ParticleSystem* system = createFrom("range.plist", c.entries);
+        EXPECT_EQ(logLines(), std::vector<std::string>{std::string("ParticleSystem range.plist: ") + c.line});
+        EXPECT_EQ(system != nullptr ? system->getConfig().totalParticles : 0, c.total);
     }
 }
 

@@ -4,7 +4,7 @@
 # binaries fuzz_<name> (target fuzz_all) over an instrumented copy of the engine.
 
 set(LARK_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
-set(LARK_FUZZ_NAMES layout image plist decoding script selector settings_value)
+set(LARK_FUZZ_NAMES layout image plist decoding script selector settings_value outside_json)
 # The player's script reading and selectors are compiled in directly: the player
 # library brings the whole game along, which no parser here needs.
 set(LARK_FUZZ_PLAYER_SOURCES ${CMAKE_SOURCE_DIR}/player/ScriptReader.cpp ${CMAKE_SOURCE_DIR}/player/Selector.cpp)

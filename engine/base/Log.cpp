@@ -70,6 +70,88 @@ void Logger::removeListener(int id)
                      _listeners.end());
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (2 to 4 bytes;
+// no overlong forms, no surrogates, nothing past U+10FFFF), 0 when there is none.
+std::size_t utf8SequenceLength(std::string_view text, char32_t* code)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t least = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2, value = lead & 0x1f, least = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3, value = lead & 0x0f, least = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4, value = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) {
+            return 0;
+        }
+        value = (value << 6) | (byte(i) & 0x3f);
+    }
+    if (value < least || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) {
+        return 0;
+    }
+    *code = value;
+    return length;
+}
+
+} // namespace
+
+std::string escapeLogText(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            if (c == '\\') {
+                out += '\\';
+            }
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c == '\n' || c == '\r' || c == '\t') {
+            out += '\\';
+            out += c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const std::size_t length = c >= 0x80 ? utf8SequenceLength(text.substr(i), &code) : 0;
+        if (length == 0) {
+            // A C0 control, DEL, or a byte that starts no UTF-8 character.
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0f];
+            ++i;
+        } else if (code >= 0x80 && code <= 0x9f) {
+            // C1 controls: some terminals take U+009B for the start of an escape sequence.
+            out += "\\u00";
+            out += kHex[code >> 4];
+            out += kHex[code & 0x0f];
+            i += length;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 void log(std::string_view text)
 {
     Logger::getInstance().write(text);

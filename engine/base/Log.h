@@ -26,6 +26,13 @@ void log(std::string_view text);
 // printf-style; the format must be a literal of ours.
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Text from outside (a web answer, an address, a library's error message) made fit to
+// stand inside one log line: control characters are shown as escapes ("\n", "\r",
+// "\t", "\x1b", C1 controls as "\u0085"), bytes that are not UTF-8 as "\xNN", and
+// the backslash doubled, so the text can neither break the line, drive the terminal
+// nor pass for an escape; everything else, UTF-8 letters included, stays as it is.
+std::string escapeLogText(std::string_view text);
+
 class Logger {
 public:
     // Lines kept in memory: a few minutes of a busy game's log, well under a megabyte

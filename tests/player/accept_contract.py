@@ -620,7 +620,8 @@ def case_service():
     r = run(HOME + "http\nlog\n")
     if check(r.rc == 0 and len(r.docs) == 2, "no service: %s" % r.describe()):
         sent, log = r.docs
-        check(sent and len(failures_in(log)) == len(sent), "no service: every request fails: %s" % log)
+        check(sent and failures_in(log) == ["http fail: no service address set"] * len(sent),
+              "no service: every request fails for that reason: %s" % log)
 
 
 def case_screenshots():

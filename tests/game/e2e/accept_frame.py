@@ -651,6 +651,9 @@ def first_home_requests(case):
         fails = [t for t in texts if t.startswith("http fail: ")]
         case.check(len(fails) == (5 if service is None else len(failing or ())),
                    what + "one failure line per failed request", fails)
+        if service is None:
+            case.check(all(t == "http fail: no service address set" for t in fails),
+                       what + "each failure says that no address is set", fails)
         if service:
             case.check("http yinsizhengce neirong:<p>Rules</p><p>More&nbsp;rules</p>" in texts,
                        what + "the policy text arrives", texts)

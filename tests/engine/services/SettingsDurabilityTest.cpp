@@ -1,6 +1,7 @@
 // A write that has returned survives the process being killed: a writer process makes
 // a known sequence of writes, reporting each finished one through a pipe, and is
-// killed with SIGKILL at random moments (during open, mid-write, mid-checkpoint).
+// killed with SIGKILL at random moments (during open, mid-write, mid-save,
+// mid-checkpoint). A save of several keys in one batch is found whole or not at all.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -104,6 +105,24 @@ std::vector<std::optional<SettingValue>> allowedValues(int key, int reported)
     return allowed;
 }
 
+// What the save keys may hold after `reported` steps: all the number of the last
+// reported step that saved (all absent when none did), or all that of step `reported`
+// when it saves, its batch having committed with its report still unsent.
+std::vector<std::optional<int>> allowedSaves(int reported)
+{
+    std::optional<int> last;
+    for (int step = 0; step < reported; ++step) {
+        if (lark::testing::stepSaves(step)) {
+            last = step;
+        }
+    }
+    std::vector<std::optional<int>> allowed = {last};
+    if (lark::testing::stepSaves(reported)) {
+        allowed.push_back(reported);
+    }
+    return allowed;
+}
+
 std::string journalMode(const std::string& db)
 {
     sqlite3* handle = nullptr;
@@ -126,12 +145,13 @@ TEST(SettingsDurability, EveryReturnedWriteSurvivesSigkillAndTheStoreOpensCleanl
 {
     SettingsStore& store = SettingsStore::getInstance();
     store.close();
-    // Far enough to pass SQLite's automatic checkpoint (1000 WAL pages, one a write),
-    // so that some kills land while the WAL is folded back into the file.
+    // Far enough to pass SQLite's automatic checkpoint (1000 WAL pages, one a commit,
+    // three commits every two steps: reached near step 661), so that some kills land
+    // while the WAL is folded back into the file.
     const int steps = 3000;
     const unsigned seed = 20240611u;
     std::mt19937 random(seed);
-    std::vector<int> killPoints = {0, 1, 2, 999, 1000, 1001};
+    std::vector<int> killPoints = {0, 1, 2, 660, 661, 662};
     std::uniform_int_distribution<int> anywhere(0, steps - 1);
     for (int i = 0; i < 10; ++i) {
         killPoints.push_back(anywhere(random));
@@ -163,6 +183,21 @@ TEST(SettingsDurability, EveryReturnedWriteSurvivesSigkillAndTheStoreOpensCleanl
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), stored), allowed.end())
                 << name << " after " << run.reported << " reported writes";
         }
+        std::vector<std::optional<int>> saved;
+        for (int index = 0; index < lark::testing::kSaveKeys; ++index) {
+            auto it = all.find(lark::testing::saveKey(index));
+            if (it == all.end()) {
+                saved.emplace_back();
+            } else {
+                ++present;
+                saved.emplace_back(std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : -1);
+            }
+        }
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), saved.front()), lark::testing::kSaveKeys)
+            << "a save is whole: " << ::testing::PrintToString(saved);
+        auto allowed = allowedSaves(run.reported);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), saved.front()), allowed.end())
+            << "the save after " << run.reported << " reported steps";
         EXPECT_EQ(all.size(), present) << "no key outside the writer's sequence";
         store.close();
         EXPECT_EQ(journalMode(db), "wal");

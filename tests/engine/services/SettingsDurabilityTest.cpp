@@ -3,15 +3,9 @@
 // killed with SIGKILL at random moments (during open, mid-write, mid-save,
 // mid-checkpoint). A save of several keys in one batch is found whole or not at all.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,69 +16,16 @@
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "tests/engine/services/ScratchFolder.h"
+#include "tests/helpers/KilledWriter.h"
 #include "tests/helpers/SettingsWriterSteps.h"
 
 using namespace lark;
 using lark::testing::countLogLines;
+using lark::testing::KilledRun;
+using lark::testing::runWriterAndKill;
 using lark::testing::ScratchFolder;
 
 namespace {
-
-struct KilledRun {
-    int reported = 0; // steps 0 .. reported-1 were reported as returned
-    bool inOrder = true;
-    bool timedOut = false;
-};
-
-// Starts the writer, lets it report `killAfter` steps (0: kill at once), kills it and
-// collects every report it managed to send.
-KilledRun runWriterAndKill(const std::string& db, int killAfter, int steps)
-{
-    KilledRun run;
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe: " << errno;
-        return run;
-    }
-    std::string stepsText = std::to_string(steps);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        const char* args[] = {LARK_SETTINGS_WRITER, db.c_str(), stepsText.c_str(), nullptr};
-        ::execv(LARK_SETTINGS_WRITER, const_cast<char* const*>(args));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    auto readSteps = [&](bool untilEnd) {
-        int step;
-        while (untilEnd || run.reported < killAfter) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 20000) <= 0) {
-                run.timedOut = true;
-                return;
-            }
-            ssize_t n = ::read(fds[0], &step, sizeof step);
-            if (n == 0) {
-                return; // the writer is gone
-            }
-            if (n != static_cast<ssize_t>(sizeof step)) {
-                run.inOrder = false; // a 4-byte pipe write is atomic; a torn one is a fault
-                return;
-            }
-            run.inOrder = run.inOrder && step == run.reported;
-            ++run.reported;
-        }
-    };
-    readSteps(false);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    readSteps(true); // reports already in the pipe when the kill landed
-    ::close(fds[0]);
-    return run;
-}
 
 // What a key may hold after `reported` steps were reported: the value of the last
 // reported step under that key (absent when there was none), or the value of step
@@ -161,7 +102,7 @@ TEST(SettingsDurability, EveryReturnedWriteSurvivesSigkillAndTheStoreOpensCleanl
         SCOPED_TRACE("seed " + std::to_string(seed) + ", killed after " + std::to_string(killAfter) + " reports");
         ScratchFolder folder;
         std::string db = folder.file("settings.db");
-        KilledRun run = runWriterAndKill(db, killAfter, steps);
+        KilledRun run = runWriterAndKill(LARK_SETTINGS_WRITER, db, killAfter, steps);
         ASSERT_FALSE(run.timedOut);
         ASSERT_TRUE(run.inOrder);
         ASSERT_GE(run.reported, killAfter);

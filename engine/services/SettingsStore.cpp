@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/core/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -119,18 +120,6 @@ std::string oneLine(std::string text)
         text.replace(at, 1, "; ");
     }
     return text;
-}
-
-int floatToInt(float value)
-{
-    // Casting a float outside int's range is undefined; the store answers the nearest int.
-    if (value >= 2147483648.0f) {
-        return std::numeric_limits<int>::max();
-    }
-    if (value <= -2147483648.0f) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(value);
 }
 
 } // namespace
@@ -371,14 +360,17 @@ bool SettingsStore::loadRows(std::string& error)
         int valueClass = sqlite3_column_type(select, 2);
         sqlite3_int64 integer = sqlite3_column_int64(select, 2);
         bool fitsInt = integer >= std::numeric_limits<int>::min() && integer <= std::numeric_limits<int>::max();
+        // A double outside float's range has no float to become (the cast would be
+        // undefined): such a row is not one the store wrote.
+        double real = sqlite3_column_double(select, 2);
+        bool fitsFloat = std::isfinite(real) && std::fabs(real) <= std::numeric_limits<float>::max();
 
         if (type == "bool" && valueClass == SQLITE_INTEGER) {
             _values[key] = integer != 0;
         } else if (type == "int" && valueClass == SQLITE_INTEGER && fitsInt) {
             _values[key] = static_cast<int>(integer);
-        } else if (type == "float" && (valueClass == SQLITE_FLOAT || valueClass == SQLITE_INTEGER)
-                   && std::isfinite(static_cast<float>(sqlite3_column_double(select, 2)))) {
-            _values[key] = static_cast<float>(sqlite3_column_double(select, 2));
+        } else if (type == "float" && (valueClass == SQLITE_FLOAT || valueClass == SQLITE_INTEGER) && fitsFloat) {
+            _values[key] = static_cast<float>(real);
         } else if (type == "string" && valueClass == SQLITE_TEXT) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
             _values[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
@@ -480,7 +472,7 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue)
         return *i;
     }
     if (const float* f = std::get_if<float>(value)) {
-        return floatToInt(*f);
+        return truncateToInt(*f); // the nearest int when out of its range
     }
     return defaultValue;
 }

@@ -370,13 +370,14 @@ TEST_F(SettingsStoreTest, ForeignRowsAreSkippedOneLogLineEachAndTheRestKept)
         const char* rows = "INSERT INTO settings VALUES('wrong class', 'int', 'abc');"
                            "INSERT INTO settings VALUES('too big', 'int', 4294967296);"
                            "INSERT INTO settings VALUES('not a number', 'float', 9e999);"
+                           "INSERT INTO settings VALUES('past a float', 'float', 1e300);"
                            "INSERT INTO settings VALUES('unknown tag', 'colour', 3);"
                            "INSERT INTO settings VALUES('integral float', 'float', 4);";
         EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
     store().open(dbPath());
-    EXPECT_EQ(countLogLines("settings: ignoring the stored value"), 4);
+    EXPECT_EQ(countLogLines("settings: ignoring the stored value"), 5);
     EXPECT_EQ(store().allValues(), (std::map<std::string, SettingValue>{{"coin", 12}, {"integral float", 4.0f}}));
     EXPECT_FALSE(std::filesystem::exists(folder.file("settings.db.corrupt")));
 }

@@ -658,7 +658,8 @@ bool SettingsStore::setValueFromText(const std::string& key, std::string_view ty
     if (!parsed) {
         return false;
     }
-    return setValue(key, *parsed);
+    setValue(key, *parsed);
+    return true;
 }
 
 // [SECTION] batches

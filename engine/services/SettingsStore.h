@@ -73,8 +73,9 @@ public:
     // with "true"/"false", "int" (32 bits), "float" (finite) or "string" (as it stands).
     // Empty when the type or the value does not parse.
     static std::optional<SettingValue> parseValue(std::string_view type, std::string_view text);
-    // parseValue, then setValue; false, storing nothing, when it does not parse (and
-    // false when the value holds only in memory, as setValue answers).
+    // parseValue, then setValue; false, storing nothing, when it does not parse. The
+    // answer is about the text: whether the value reached the file is setValue's
+    // answer, and isWritable() tells ahead.
     bool setValueFromText(const std::string& key, std::string_view type, std::string_view value);
 
     // Every key with its value, ordered by key.

@@ -1,5 +1,6 @@
 // Reading and writing the persisted progress, key by key, in a fixed order: the
 // values of VexoData, then the map, collection and trophy records in record order.
+// All progress is written as one save.
 #include "game/state/VexoLocalManager.h"
 
 #include <string>
@@ -75,6 +76,9 @@ void VexoLocalManager::onWriteLocal()
 {
     lark::SettingsStore& store = lark::SettingsStore::getInstance();
     const VexoData* data = VexoData::getInstance();
+    // One save, one transaction: a kill part way through leaves the save before it,
+    // never a trophy's new x beside its old y.
+    lark::SettingsStore::Batch save(store);
     store.setIntegerForKey(kCoinKey, data->getCoinNum());
     store.setIntegerForKey(kRewardVideoStepKey, data->getRewardVideoStepNum());
     store.setFloatForKey(kMapRoleXKey, data->getMapRoleX());

@@ -97,8 +97,7 @@ void RenderTexture::clear(Color4B color)
 
 void RenderTexture::commit()
 {
-    std::memcpy(_texture->getMutablePixels(), _renderer->getPixels(),
-                std::size_t(_width) * std::size_t(_height) * sizeof(std::uint32_t));
+    _texture->updateWithPremultiplied(_renderer->getPixels(), _width, _height);
 }
 
 Image* RenderTexture::newImage() const

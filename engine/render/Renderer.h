@@ -34,6 +34,8 @@ public:
     // Fills the whole target (the clip does not apply) with a straight-alpha colour.
     void clear(Color4B color);
     // Clears to `background` and draws `root` with its subtree at the root's own transform.
+    // The clear is left out when the first thing drawn is an opaque picture or colour
+    // that covers the whole target.
     void renderScene(Node* root, Color4B background = Color4B(0, 0, 0, 255));
     // Draws `node` and its subtree in world coordinates, as if it were at its place in
     // the running tree: under its parent's node-to-world transform and with the colour
@@ -61,6 +63,10 @@ public:
     void popClip();
     std::size_t getClipDepth() const { return _clips.size(); }
 
+    // Off: every picture is blended and every scene cleared first, as if no picture
+    // were opaque (the reference the opaque shortcuts are held to). On by default.
+    void setOpaqueShortcuts(bool on) { _opaqueShortcuts = on; }
+
     // The target as straight-alpha RGBA, rows top to bottom; the caller releases it.
     Image* newImage() const;
     // Premultiplied 0xAARRGGBB, rows top to bottom.
@@ -78,8 +84,15 @@ private:
 
     PixelBox clipBox() const;
     void applyClip();
+    // Before anything is drawn into `box`: a pending clear is done, or dropped when
+    // `covers` (the drawing writes every pixel of `box` without reading the target)
+    // and `box` is the whole target.
+    void prepareTarget(const PixelBox& box, bool covers);
+    void fillTarget(std::uint32_t premultiplied);
+    // `texture` (null for none) tells which source rows are opaque; `rowOffset` is the
+    // source's first row in it.
     void drawImage(pixman_image_t* source, int sourceW, int sourceH, const AffineTransform& nodeToWorld, Size size,
-                   Color4B displayed, bool flipX, bool flipY);
+                   Color4B displayed, bool flipX, bool flipY, const Texture2D* texture, int rowOffset);
 
     int _width;
     int _height;
@@ -88,6 +101,9 @@ private:
     pixman_image_t* _target = nullptr;
     std::vector<PixelBox> _clips; // in target pixels, each already cut by the ones below
     std::vector<std::uint32_t> _scratch; // tinted copy of one picture's footprint
+    bool _opaqueShortcuts = true;
+    bool _clearPending = false; // renderScene's clear, waiting for the first drawing
+    std::uint32_t _pendingClear = 0;
 };
 
 } // namespace lark

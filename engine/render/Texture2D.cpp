@@ -71,6 +71,7 @@ bool Texture2D::initWithData(const std::uint8_t* rgba, int width, int height)
     _image = image;
     _width = width;
     _height = height;
+    measureOpacity();
     return true;
 }
 
@@ -93,7 +94,43 @@ bool Texture2D::updateWithData(const std::uint8_t* rgba, int width, int height)
         return false;
     }
     convertToPremultiplied(rgba, _pixels.size(), _pixels.data());
+    measureOpacity();
     return true;
+}
+
+bool Texture2D::updateWithPremultiplied(const std::uint32_t* words, int width, int height)
+{
+    if (!_image || !words || width != _width || height != _height) {
+        logf("Texture2D: update of %d x %d does not fit a texture of %d x %d", width, height, _width, _height);
+        return false;
+    }
+    std::copy(words, words + _pixels.size(), _pixels.begin());
+    measureOpacity();
+    return true;
+}
+
+std::uint32_t* Texture2D::getMutablePixels()
+{
+    std::fill(_rowOpaque.begin(), _rowOpaque.end(), std::uint8_t(0));
+    _opaqueRowCount = 0;
+    return _pixels.data();
+}
+
+void Texture2D::measureOpacity()
+{
+    _rowOpaque.assign(static_cast<std::size_t>(_height), 0);
+    _opaqueRowCount = 0;
+    for (int y = 0; y < _height; ++y) {
+        const std::uint32_t* row = _pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
+        std::uint32_t all = 0xff000000u;
+        for (int x = 0; x < _width; ++x) {
+            all &= row[x];
+        }
+        if ((all & 0xff000000u) == 0xff000000u) {
+            _rowOpaque[static_cast<std::size_t>(y)] = 1;
+            ++_opaqueRowCount;
+        }
+    }
 }
 
 Image* Texture2D::newImage() const

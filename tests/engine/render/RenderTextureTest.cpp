@@ -59,7 +59,7 @@ struct RenderTextureTest : ::testing::Test {
 
     static std::vector<std::uint32_t> pixelsOf(const Texture2D& texture)
     {
-        const auto* p = const_cast<Texture2D&>(texture).getMutablePixels();
+        const auto* p = texture.getPixels();
         return std::vector<std::uint32_t>(p, p + texture.getPixelsWide() * texture.getPixelsHigh());
     }
 

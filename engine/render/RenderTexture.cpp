@@ -60,6 +60,7 @@ void RenderTexture::begin()
 {
     LARK_ASSERT(!_drawing, "RenderTexture::begin while already drawing");
     _drawing = true;
+    _renderer->setWorldOrigin(_captureOrigin);
 }
 
 void RenderTexture::beginWithClear(Color4B color)
@@ -103,6 +104,11 @@ void RenderTexture::commit()
 Image* RenderTexture::newImage() const
 {
     return _texture->newImage();
+}
+
+Image* RenderTexture::newImage(int x, int y, int w, int h) const
+{
+    return _texture->newImage(x, y, w, h);
 }
 
 bool RenderTexture::saveToFile(const std::string& path, std::function<void(bool)> done)

@@ -226,12 +226,20 @@ Renderer::~Renderer()
     }
 }
 
+BlendMode blendModeForFactors(int source, int destination)
+{
+    constexpr int kOne = 1;
+    constexpr int kSrcAlpha = 770;
+    return destination == kOne && (source == kSrcAlpha || source == kOne) ? BlendMode::Additive : BlendMode::Normal;
+}
+
 AffineTransform Renderer::getWorldToTarget() const
 {
     AffineTransform t;
     t.a = _pixelScale;
     t.d = -_pixelScale;
-    t.ty = float(_height);
+    t.tx = -_worldOrigin.x * _pixelScale;
+    t.ty = float(_height) + _worldOrigin.y * _pixelScale;
     return t;
 }
 
@@ -305,19 +313,35 @@ void Renderer::renderNode(Node* node)
 
 Image* Renderer::newImage() const
 {
+    return newImage(0, 0, _width, _height);
+}
+
+Image* Renderer::newImage(int x, int y, int w, int h) const
+{
+    // Widened: a rectangle far off the target must not overflow on the way.
+    const int x0 = static_cast<int>(std::clamp<std::int64_t>(x, 0, _width));
+    const int y0 = static_cast<int>(std::clamp<std::int64_t>(y, 0, _height));
+    const int x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(x) + std::max(0, w), 0, _width));
+    const int y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(y) + std::max(0, h), 0, _height));
+    if (x1 <= x0 || y1 <= y0) {
+        return nullptr;
+    }
     auto* image = new Image();
-    if (!image->initWithSize(_width, _height)) {
+    if (!image->initWithSize(x1 - x0, y1 - y0)) {
         image->release();
         return nullptr;
     }
     std::uint8_t* out = image->getData();
-    for (std::uint32_t p : _pixels) {
-        const Color4B c = unpremultiply(p);
-        out[0] = c.r;
-        out[1] = c.g;
-        out[2] = c.b;
-        out[3] = c.a;
-        out += 4;
+    for (int row = y0; row < y1; ++row) {
+        const std::uint32_t* in = _pixels.data() + std::size_t(row) * std::size_t(_width);
+        for (int col = x0; col < x1; ++col) {
+            const Color4B c = unpremultiply(in[col]);
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+            out[3] = c.a;
+            out += 4;
+        }
     }
     return image;
 }
@@ -517,7 +541,8 @@ void Renderer::drawImage(pixman_image_t* source, int sourceW, int sourceH, const
     };
     const bool untinted = displayed.r == 255 && displayed.g == 255 && displayed.b == 255;
 
-    if (identity && untinted && displayed.a == 255) {
+    const bool additive = _blendMode == BlendMode::Additive;
+    if (identity && untinted && displayed.a == 255 && !additive) {
         // Opaque rows are copied, the others laid over: the same pixels, since over an
         // opaque source the target does not show through.
         const bool allOpaque = rowsOpaque(srcY, srcY + h);
@@ -543,8 +568,8 @@ void Renderer::drawImage(pixman_image_t* source, int sourceW, int sourceH, const
 
     // An opaque picture at full opacity, unturned, writes every pixel of its box with
     // an opaque colour (nearest and padded bilinear samples of opaque pixels are opaque).
-    const bool opaqueCover = axisAligned && displayed.a == 255 && rowsOpaque(0, sourceH);
-    const pixman_op_t op = opaqueCover ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    const bool opaqueCover = !additive && axisAligned && displayed.a == 255 && rowsOpaque(0, sourceH);
+    const pixman_op_t op = additive ? PIXMAN_OP_ADD : opaqueCover ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
     prepareTarget(box, opaqueCover);
     pixman_image_t* opacityMask = nullptr;
     if (displayed.a < 255) {
@@ -596,8 +621,9 @@ void Renderer::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Co
     }
     const PixelBox clip = clipBox();
     const pixman_color_t fill = premultipliedColor(color);
-    const bool opaque = color.a == 255 && _opaqueShortcuts;
-    const pixman_op_t op = opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    const bool additive = _blendMode == BlendMode::Additive;
+    const bool opaque = color.a == 255 && _opaqueShortcuts && !additive;
+    const pixman_op_t op = additive ? PIXMAN_OP_ADD : opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
     pixman_image_t* solid = pixman_image_create_solid_fill(&fill);
 
     if (isAxisAligned(m)) {
@@ -648,8 +674,8 @@ void Renderer::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Co
                                 toFixedPoint(poly[i + 1].x - x0, poly[i + 1].y - y0)});
             }
             pixman_add_triangles(coverage, 0, 0, int(tris.size()), tris.data());
-            pixman_image_composite32(PIXMAN_OP_OVER, solid, coverage, _target, 0, 0, 0, 0, x0, y0, x1 - x0,
-                                     y1 - y0);
+            pixman_image_composite32(additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, solid, coverage, _target, 0, 0, 0,
+                                     0, x0, y0, x1 - x0, y1 - y0);
             pixman_image_unref(coverage);
         }
     }

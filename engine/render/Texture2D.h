@@ -38,6 +38,9 @@ public:
     // Back to straight-alpha RGBA (render textures read their result this way). The
     // caller owns the new image (one reference, not autoreleased); null when empty.
     Image* newImage() const;
+    // The pixels [x, x + w) × [y, y + h) (rows from the top) cut to the picture, the
+    // same way; null when nothing of the rectangle lies on it.
+    Image* newImage(int x, int y, int w, int h) const;
 
     // The key it is cached under (the resolved path), "" when not cached.
     const std::string& getKey() const { return _key; }

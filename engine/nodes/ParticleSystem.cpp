@@ -682,6 +682,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const auto channel = [](float value, std::uint8_t by) {
         return static_cast<std::uint8_t>(std::lround(clamp01(value) * float(by)));
     };
+    // The file's blend factors for this system's quads only; what follows in the tree
+    // is drawn as it was before.
+    const BlendMode before = renderer.getBlendMode();
+    renderer.setBlendMode(blendModeForFactors(_config.blendFunc.source, _config.blendFunc.destination));
     for (const Particle& p : _particles) {
         const Color4B color(channel(p.color.r, displayed.r), channel(p.color.g, displayed.g),
                             channel(p.color.b, displayed.b), channel(p.color.a, displayed.a));
@@ -703,6 +707,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         local.ty = at.y - (local.b * quad.width + local.d * quad.height) * 0.5f;
         renderer.drawTexture(*_texture, nodeToWorld.concat(local), quad, color);
     }
+    renderer.setBlendMode(before);
 }
 
 } // namespace lark

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end checks of the player's window mode and its screenshots: runs the real
 binary on the demo scene with one script headless and in a window (SDL's offscreen video driver, and a
-real X server under xvfb-run when there is one) and compares the screenshots pixel
+real X server under xvfb-run when there is one), on each present path (the window's
+surface, a renderer's texture, and the automatic choice, which on a virtual X server
+is the surface: its GL is a software rasteriser), and compares the screenshots pixel
 for pixel. Usage: check_window.py PLAYER"""
 
 import os
@@ -83,7 +85,7 @@ def read_png(path):
     return width, height, bytes(out)
 
 
-def run(folder, env_changes, prefix=()):
+def run(folder, env_changes, prefix=(), extra=()):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["SDL_AUDIODRIVER"] = "dummy"
     env.update(env_changes)
@@ -93,7 +95,7 @@ def run(folder, env_changes, prefix=()):
         f.write(SCRIPT)
     # The window's defaults differ (time seed, automatic ads): pinned to the headless ones.
     args = list(prefix) + [PLAYER, "--demo", "--script", script, "--data", os.path.join(folder, "data"),
-                           "--size", "%dx%d" % SIZE, "--seed", "1", "--ads", "manual"]
+                           "--size", "%dx%d" % SIZE, "--seed", "1", "--ads", "manual"] + list(extra)
     proc = subprocess.run(args, cwd=folder, capture_output=True, text=True, env=env, timeout=120)
     return proc.returncode, proc.stderr
 
@@ -125,13 +127,19 @@ def case_window_modes(scratch):
         modes.append(("xvfb", {}, ("xvfb-run", "-a")))
     else:
         print("note: no xvfb-run here; the X11 window is not checked")
-    for name, env, prefix in modes:
-        folder = os.path.join(scratch, name)
-        rc, err = run(folder, env, prefix)
-        check(rc == 0, "%s: exit 0, got %d: %s" % (name, rc, err))
-        check("cannot open a window" not in err and "is scaled" not in err,
-              "%s: read back from a window of the frame's size: %s" % (name, err))
-        compare(name, reference, folder)
+    paths = [("auto", None), ("surface", "frames go to the window's surface"), ("texture", "frames go to a texture")]
+    for display, env, prefix in modes:
+        for present, says in paths:
+            name = "%s, %s" % (display, present)
+            folder = os.path.join(scratch, display + "-" + present)
+            rc, err = run(folder, env, prefix, ["--present", present])
+            check(rc == 0, "%s: exit 0, got %d: %s" % (name, rc, err))
+            check("cannot open a window" not in err and "is scaled" not in err,
+                  "%s: read back from a window of the frame's size: %s" % (name, err))
+            if display == "xvfb" and present == "auto":
+                says = "frames go to the window's surface"
+            check(says is None or says in err, "%s: says '%s': %s" % (name, says, err))
+            compare(name, reference, folder)
 
 
 def case_no_window_to_be_had(scratch):

@@ -16,7 +16,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/ParticlePlaceholder.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -882,6 +884,59 @@ TEST_F(ParticleSystemTest, ColourFadesOverTheLifeAndTheNodeOpacityMultipliesIn)
     EXPECT_NEAR(drawn.a, 64, 2) << pixeltest::describe(drawn);
     EXPECT_NEAR(drawn.r, 128, 3) << pixeltest::describe(drawn);
     EXPECT_EQ(drawn.b, 255) << pixeltest::describe(drawn);
+}
+
+TEST_F(ParticleSystemTest, AdditiveFilesBrightenWhatLiesBelowAndNormalOnesCoverIt)
+{
+    // One 8-point particle of colour (0.8, 0.2, 0) at alpha 1 or 0.5 over a grey
+    // backdrop (100, 100, 100); a half-transparent sprite drawn after the system must
+    // be laid over, whatever the system asked for.
+    RefPtr<Texture2D> white = pixeltest::makeSolidTexture(8, 8, pixeltest::kWhite);
+    RefPtr<Texture2D> veil = pixeltest::makeSolidTexture(4, 4, Color4B(0, 0, 255, 128));
+    struct Case {
+        int source, destination;
+        float alpha;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        // Added: 204 + 100 saturates; 51 + 100; 0 + 100. At half alpha 102, 26, 0 are added.
+        {770, 1, 1.0f, Color4B(255, 151, 100, 255)},
+        {1, 1, 1.0f, Color4B(255, 151, 100, 255)},
+        {770, 1, 0.5f, Color4B(202, 126, 100, 255)},
+        // Laid over: the particle, or half of it and half of the grey.
+        {770, 771, 1.0f, Color4B(204, 51, 0, 255)},
+        {1, 771, 1.0f, Color4B(204, 51, 0, 255)},
+        {770, 771, 0.5f, Color4B(152, 76, 50, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.source << "/" << c.destination << " alpha " << c.alpha);
+        Config config = stillConfig();
+        config.startColor = {0.8f, 0.2f, 0.0f, c.alpha};
+        config.endColor = config.startColor;
+        config.blendFunc.source = c.source;
+        config.blendFunc.destination = c.destination;
+        LayerColor* backdrop = LayerColor::create(Color4B(100, 100, 100, 255), 32, 32);
+        scene->addChild(backdrop);
+        ParticleSystem* system = ParticleSystem::createWithConfig(config, white.get());
+        system->setPosition(16, 16);
+        scene->addChild(system);
+        Sprite* after = Sprite::createWithTexture(veil.get());
+        after->setAnchorPoint(Vec2::zero());
+        after->setPosition(2, 2);
+        scene->addChild(after);
+        runFrames(1);
+        ASSERT_EQ(system->getParticleCount(), 1u);
+        Renderer renderer(32, 32);
+        renderer.renderScene(scene, pixeltest::kBlack);
+        pixeltest::expectPixel(renderer, 16, 16, c.expected, 1);
+        // Outside the particle the backdrop is untouched; the sprite after it is laid over.
+        pixeltest::expectPixel(renderer, 24, 5, Color4B(100, 100, 100, 255));
+        pixeltest::expectPixel(renderer, 3, 28, Color4B(50, 50, 178, 255), 1);
+        EXPECT_EQ(renderer.getBlendMode(), BlendMode::Normal);
+        backdrop->removeFromParent();
+        system->removeFromParent();
+        after->removeFromParent();
+    }
 }
 
 // [SECTION] the layout hook and the game's files ----------------------------------------

@@ -85,7 +85,7 @@ TEST(Texture2D, StoresPremultipliedNativeWordsThatPixmanReads)
     EXPECT_EQ(pixman_image_get_width(image), 3);
     EXPECT_EQ(pixman_image_get_height(image), 1);
     const std::uint32_t* words = pixman_image_get_data(image);
-    EXPECT_EQ(words, texture->getMutablePixels());
+    EXPECT_EQ(words, texture->getPixels());
     EXPECT_EQ(words[0], 0x80643219u); // 200·128/255 = 100.4, 100·128/255 = 50.2, 50·128/255 = 25.1
     EXPECT_EQ(words[1], 0x00000000u);
     EXPECT_EQ(words[2], 0xff010203u);

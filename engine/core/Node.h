@@ -92,8 +92,9 @@ public:
     bool hitTestContent(Vec2 worldPoint) const;
     // The same for any rectangle of the node's own space.
     bool hitTestRect(Vec2 worldPoint, const Rect& nodeRect) const;
-    // Whether the point, taken into the parent's space, lies in getBoundingBox() (the
-    // upright hull, which for a turned node also holds its corners' surroundings).
+    // Whether the point, taken into the parent's space, lies in getBoundingBox(): the
+    // upright rectangle round the content, so a turned node also answers beside its
+    // corners.
     bool hitTestBoundingBox(Vec2 worldPoint) const;
     // The same with a tolerance: whether a square of side `size` centred on the point
     // (in the parent's space) meets the bounding box.

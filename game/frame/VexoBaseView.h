@@ -60,7 +60,8 @@ public:
 
     // ---- hit tests (world points) ---------------------------------------------------------
     // False for null, hidden, fully transparent nodes and nodes under a hidden ancestor;
-    // else whether the node's bounding box holds the point.
+    // else whether the node's bounding box holds the point (a node squashed to no area
+    // holds none).
     static bool getIsClickNode(lark::Node* node, lark::Vec2 point);
     // The same with a tolerance: a square of side `size` around the point meets the box.
     static bool getIsClickNodeRect(lark::Node* node, lark::Vec2 point, float size);
@@ -93,7 +94,7 @@ protected:
     bool _isClose = false;
 
 private:
-    // Kept so that leaving and entering again does not register a second listener.
+    // The view's own listener, made once: entering again does not add a second one.
     lark::RefPtr<lark::EventListenerTouchOneByOne> _sceneGraphListener;
 };
 

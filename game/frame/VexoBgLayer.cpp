@@ -2,7 +2,6 @@
 #include "game/frame/VexoBgLayer.h"
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "game/publisher/TuiChuView.h"
 
 using namespace lark;
@@ -41,15 +40,15 @@ bool VexoBgLayer::init()
 
 void VexoBgLayer::onEnter()
 {
-    if (!_keyListener || !_keyListener->isRegistered()) {
+    // Made once; the layer brings it back on every entry.
+    if (!_keyListener) {
         _keyListener = RefPtr<EventListenerKeyboard>(EventListenerKeyboard::create());
         _keyListener->onKeyReleased = [this](KeyCode code, Event*) {
             if (code == KeyCode::Back) {
                 onBackKey();
             }
         };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(),
-                                                                                              this);
+        addEventListener(_keyListener.get());
     }
     Layer::onEnter();
 }

@@ -78,16 +78,15 @@ bool VexoButtonLayer::init()
 
 void VexoButtonLayer::onEnter()
 {
-    // Kept over a leave without clean-up, so that entering again does not listen twice.
-    if (!_touchListener || !_touchListener->isRegistered()) {
+    // Made once; the layer brings it back on every entry.
+    if (!_touchListener) {
         _touchListener = RefPtr<EventListenerTouchOneByOne>(EventListenerTouchOneByOne::create());
         _touchListener->setSwallowTouches(true);
-        // The dispatcher drops a node's listeners when the node is cleaned up or dies.
+        // The layer takes it out of the dispatcher when it leaves the stage or dies.
         _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
         _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
         _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener.get(),
-                                                                                            this);
+        addEventListener(_touchListener.get());
     }
     Layer::onEnter();
 }

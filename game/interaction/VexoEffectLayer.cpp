@@ -9,7 +9,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "game/frame/VexoScreenManager.h"
@@ -88,9 +87,8 @@ bool VexoEffectLayer::init()
 void VexoEffectLayer::onEnter()
 {
     lark::Layer::onEnter();
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    // A fixed-priority listener is not the node's: onExit takes it away, so `this`
-    // never outlives the layer in it.
+    // The layer's own listener: heard while the layer is on the stage, so `this` never
+    // outlives the layer in it.
     if (!_touchListener) {
         EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(true);
@@ -102,7 +100,7 @@ void VexoEffectLayer::onEnter()
         listener->onTouchEnded = [](Touch*, Event*) {};
         listener->onTouchCancelled = [](Touch*, Event*) {};
         _touchListener = RefPtr<EventListenerTouchOneByOne>(listener);
-        dispatcher->addEventListenerWithFixedPriority(listener, kTouchPriority);
+        addEventListenerWithFixedPriority(listener, kTouchPriority);
     }
     schedule([this](float) {
         if (getIsScreenStar()) {
@@ -113,10 +111,6 @@ void VexoEffectLayer::onEnter()
 
 void VexoEffectLayer::onExit()
 {
-    if (_touchListener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
-        _touchListener.reset();
-    }
     unschedule(kStarKey);
     lark::Layer::onExit();
 }

@@ -155,7 +155,7 @@ void MapView::onSeleteScene()
     const float sy = node->getScaleY();
     node->runAction(Sequence::create(popTo(sx * kPopFactor, sy * kPopFactor), popTo(sx, sy),
                                      DelayTime::create(kSwitchDelay),
-                                     CallFunc::create([this] { switchToClickNode(); })));
+                                     CallFunc::create(whileAlive(this, [this] { switchToClickNode(); }))));
     VexoEffectLayer::getInstance()->addParticle(kSparkles, node);
     VexoSoundManager::getInstance()->onPlayEffect(kClickSound);
 }

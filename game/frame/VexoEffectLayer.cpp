@@ -1,7 +1,7 @@
 // The effect layer's singleton, its touch guard and star schedule, and the effects it
 // hosts: stars, particle bursts and the two guide hands. The drag copy is put here by
 // the drag-and-drop base; the loading view by the scene switcher.
-#include "game/interaction/VexoEffectLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 
 #include <cmath>
 #include <cstdlib>

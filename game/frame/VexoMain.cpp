@@ -7,9 +7,9 @@
 #include "engine/nodes/Sprite.h"
 #include "game/frame/VexoBgLayer.h"
 #include "game/frame/VexoButtonLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoUiLayer.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/platform/VexoSDKManager.h"
 #include "game/state/VexoLocalManager.h"
 

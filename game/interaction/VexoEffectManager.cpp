@@ -6,8 +6,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoSoundManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 
 using namespace lark;
 

@@ -1,7 +1,7 @@
 // The trophy records and the pending trophy notice.
 #include "game/state/TrophyManager.h"
 
-#include "game/interaction/VexoEffectLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/state/TrophyOpenView.h"
 #include "game/state/VexoLocalManager.h"
 

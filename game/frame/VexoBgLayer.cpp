@@ -3,6 +3,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/publisher/TuiChuView.h"
 
 using namespace lark;
@@ -20,6 +21,7 @@ VexoBgLayer* VexoBgLayer::getInstance()
         // Kept for the whole run, also before the root scene holds it.
         if (gBgLayer != nullptr) {
             gBgLayer->retain();
+            VexoSingletons::add("VexoBgLayer", &VexoBgLayer::destroyInstance);
         }
     }
     return gBgLayer;

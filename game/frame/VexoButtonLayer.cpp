@@ -13,6 +13,7 @@
 #include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/frame/VexoSoundManager.h"
 #include "game/frame/VexoUiLayer.h"
 #include "game/interaction/VexoEffectManager.h"
@@ -53,6 +54,7 @@ VexoButtonLayer* VexoButtonLayer::getInstance()
         // Kept for the whole run, also before the root scene holds it.
         if (gButtons != nullptr) {
             gButtons->retain();
+            VexoSingletons::add("VexoButtonLayer", &VexoButtonLayer::destroyInstance);
             gButtons->onRun();
         }
     }

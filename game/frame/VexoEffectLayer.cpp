@@ -13,6 +13,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/frame/VexoSingletons.h"
 
 using namespace lark;
 
@@ -64,6 +65,7 @@ VexoEffectLayer* VexoEffectLayer::getInstance()
         // Kept for the whole run, also before the root scene holds it.
         if (gEffectLayer != nullptr) {
             gEffectLayer->retain();
+            VexoSingletons::add("VexoEffectLayer", &VexoEffectLayer::destroyInstance);
         }
     }
     return gEffectLayer;

@@ -14,6 +14,7 @@
 #include "game/frame/VexoButtonLayer.h"
 #include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/frame/VexoSoundManager.h"
 #include "game/frame/VexoUiLayer.h"
 #include "game/platform/VexoSDKManager.h"
@@ -61,6 +62,7 @@ VexoScreenManager* VexoScreenManager::getInstance()
 {
     if (gScreens == nullptr) {
         gScreens = new VexoScreenManager();
+        VexoSingletons::add("VexoScreenManager", &VexoScreenManager::destroyInstance);
     }
     return gScreens;
 }

@@ -1,6 +1,7 @@
 // The pop-up layer and the banner around full-screen panels.
 #include "game/frame/VexoUiLayer.h"
 
+#include "game/frame/VexoSingletons.h"
 #include "game/platform/VexoSDKManager.h"
 #include "game/state/VexoData.h"
 
@@ -16,6 +17,7 @@ VexoUiLayer* VexoUiLayer::getInstance()
         gUiLayer = lark::createAndInit<VexoUiLayer>();
         if (gUiLayer != nullptr) {
             gUiLayer->retain();
+            VexoSingletons::add("VexoUiLayer", &VexoUiLayer::destroyInstance);
         }
     }
     return gUiLayer;

@@ -1,5 +1,5 @@
 // Launch, background and foreground; the start-up hook; the reset between runs.
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

@@ -19,7 +19,7 @@
 #include "engine/services/DesktopJavaSide.h"
 #include "engine/services/JavaBridge.h"
 #include "engine/services/SettingsStore.h"
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 #include "game/frame/VexoBaseView.h"
 #include "game/frame/VexoMain.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 #include "game/frame/VexoSingletons.h"
 #include "tests/game/GameStage.h"
 

@@ -12,7 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/SettingsStore.h"
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 #include "game/frame/LoadingView.h"
 #include "game/frame/LogoView.h"
 #include "game/frame/VexoBgLayer.h"

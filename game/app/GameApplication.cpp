@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/JavaBridge.h"
 #include "engine/services/SettingsStore.h"
+#include "game/app/GameRoot.h"
 #include "game/frame/VexoMain.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
@@ -18,6 +19,9 @@ namespace game {
 
 bool GameApplication::applicationDidFinishLaunching()
 {
+    // Everything the frame is to switch to, open and ask for, before any of it is made.
+    GameRoot::install();
+
     // The engine has no separate drawing view to create: the window comes with the
     // director, and its geometry is set before launch.
     Director* director = Director::getInstance();

@@ -1,31 +1,19 @@
 // The one way from screen to screen, and the screen-scale functions. A "scene" here
 // is the single view VexoMainLayer holds; the root scene stays for the whole run.
 // A switch settles what the old scene leaves (face snapshot, trophy notice), clears
-// the other layers and builds the new view, optionally under LoadingView.
+// the other layers and builds the new view, optionally under LoadingView. Which view
+// a scene has, and what entering it asks for, is the scene table's.
 #pragma once
 
-#include <cstdint>
+#include <utility>
+
+#include "game/frame/VexoSceneTable.h"
 
 namespace lark {
 class Node;
 }
 
 namespace game {
-
-// Scene numbers; 4 and 10 are not assigned.
-enum CURRENTSCENE : std::int32_t {
-    SCENE_NONE = 0,
-    SCENE_LOGO = 1,
-    SCENE_HOME = 2,
-    SCENE_MAP = 3,
-    SCENE_SELECT_BOY = 5,
-    SCENE_MASK = 6,
-    SCENE_MAKE_UP = 7,
-    SCENE_DRESS = 8,
-    SCENE_DANGAO = 9,
-    SCENE_SHOW = 11,
-    SCENE_TROPHY = 12,
-};
 
 class VexoScreenManager {
 public:
@@ -44,6 +32,10 @@ public:
     void changeScene(CURRENTSCENE scene, bool withLoading);
     // Builds the view of the current scene and hands it to VexoMainLayer.
     void loadingCallBack();
+
+    // The scenes switched to; a number without a row clears the stage and builds nothing.
+    void setSceneTable(VexoSceneTable table) { _scenes = std::move(table); }
+    const VexoSceneTable& getSceneTable() const { return _scenes; }
 
     // ---- scales to the window as it is at the call ---------------------------------
     static float getScreenBigScale(float w, float h);
@@ -66,9 +58,7 @@ public:
 private:
     VexoScreenManager() = default;
 
-    void runFirstHomeSteps();
-    // The view of a scene, built at once; null for an unlisted number.
-    lark::Node* createSceneView(CURRENTSCENE scene);
+    VexoSceneTable _scenes;
 };
 
 } // namespace game

@@ -2,6 +2,8 @@
 // hands its destroyInstance here at once; the reset between runs destroys every
 // instance made since the last reset, the last made first, so that nothing goes
 // before what was built on it, and a new singleton is in the reset by being made.
+// The composition root's wiring (process-wide slots the frame calls) is recorded
+// the same way, so that a reset leaves nothing wired.
 #pragma once
 
 #include <string>

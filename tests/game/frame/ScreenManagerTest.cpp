@@ -161,6 +161,9 @@ TEST_F(ScreenManagerTest, LeavingMakeUpTakesTheFaceOnce)
 
         screens()->changeScene(route.to, route.loading);
         EXPECT_EQ(makeUp->saves, 1);
+        frames(6);
+        screens()->changeScene(route.to, route.loading);
+        EXPECT_EQ(makeUp->saves, 1) << "a second switch while the view may still be up";
         seconds(1.2f);
         screens()->changeScene(SCENE_DRESS, false);
         EXPECT_EQ(makeUp->saves, 1) << "only leaving make-up saves";

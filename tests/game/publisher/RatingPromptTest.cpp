@@ -110,7 +110,7 @@ TEST_F(RatingPromptTest, ConfirmSendsThePlayerToRateAndIsRememberedForGood)
 
     // A later run reads the key from the store: its third entry asks nothing either.
     held.reset();
-    game::resetGameForNewRun();
+    newRun();
     buildRoot();
     EXPECT_FALSE(enterMap());
     EXPECT_FALSE(enterMap());

@@ -3,7 +3,8 @@
 a file may include game headers of its own folder and of folders below it, never of a
 folder above it. Every #include "game/..." of every file under game/ is read; one that
 points upwards, into a folder without a rank, or out of a file in a folder without a
-rank, is reported with its file and line."""
+rank, is reported with its file and line, and so is a game header included by a path
+of its own ("../state/VexoData.h"), which would pass unread."""
 import os
 import re
 import sys
@@ -13,6 +14,7 @@ ORDER = ["frame", "state", "platform", "interaction", "publisher", "scenes", "sh
 RANK = {folder: rank for rank, folder in enumerate(ORDER)}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]game/([^/">]+)/[^">]*[">]')
+QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def check(game_dir):
@@ -27,11 +29,17 @@ def check(game_dir):
             folder = parts[0] if len(parts) > 1 else None
             with open(path, encoding="utf-8") as source:
                 for number, line in enumerate(source, 1):
+                    where = "%s:%d: " % (rel, number)
                     match = INCLUDE.match(line)
                     if match is None:
+                        quoted = QUOTED.match(line)
+                        if quoted is not None and not quoted.group(1).startswith(("game/", "engine/")):
+                            beside = os.path.normpath(os.path.join(dirpath, quoted.group(1)))
+                            if os.path.isfile(beside) and beside.startswith(game_dir + os.sep):
+                                faults.append(where + "includes a game header by a path of its own; write "
+                                              "\"game/%s\"" % os.path.relpath(beside, game_dir))
                         continue
                     target = match.group(1)
-                    where = "%s:%d: " % (rel, number)
                     if folder not in RANK:
                         faults.append(where + "file outside the ordered folders %s" % ORDER)
                     elif target not in RANK:

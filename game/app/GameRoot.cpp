@@ -154,7 +154,7 @@ VexoSceneTable GameRoot::makeSceneTable()
 void GameRoot::install()
 {
     VexoFrameServices::install(std::make_unique<GameFrameServices>());
-    VexoScreenManager::getInstance()->setSceneTable(makeSceneTable());
+    VexoScreenManager::setSceneTable(makeSceneTable());
     VexoButtonLayer::setActions(makeButtonActions());
     VexoBgLayer::setExitPanelFactory(&build<TuiChuView>);
     VexoSDKManager::setPolicyPanelFactory(&build<YinSiZhengCeKuangView>);

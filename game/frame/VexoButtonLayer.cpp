@@ -375,8 +375,8 @@ void VexoButtonLayer::onNext(Ref*)
     }
     playEffect(kClickSound);
 
-    VexoScreenManager* screens = VexoScreenManager::getInstance();
-    const VexoSceneRow* row = screens->getSceneTable().find(screens->currentScene);
+    const VexoSceneRow* row =
+        VexoScreenManager::getSceneTable().find(VexoScreenManager::getInstance()->currentScene);
     if (row != nullptr && row->onNext) {
         // A scene with an exit of its own (the groom's) ends in the step panel itself.
         row->onNext();
@@ -414,7 +414,7 @@ void VexoButtonLayer::onNextVisible(bool show)
 
 bool VexoButtonLayer::getIsStepScene(CURRENTSCENE scene)
 {
-    const VexoSceneRow* row = VexoScreenManager::getInstance()->getSceneTable().find(scene);
+    const VexoSceneRow* row = VexoScreenManager::getSceneTable().find(scene);
     return row != nullptr && row->isStep;
 }
 
@@ -432,9 +432,9 @@ void VexoButtonLayer::changeScene()
     if (_menu == nullptr) {
         return;
     }
-    VexoScreenManager* screens = VexoScreenManager::getInstance();
     // A scene without a row: the whole bar, and no step for the next button to end.
-    const VexoSceneRow* row = screens->getSceneTable().find(screens->currentScene);
+    const VexoSceneRow* row =
+        VexoScreenManager::getSceneTable().find(VexoScreenManager::getInstance()->currentScene);
     const VexoSceneRow rest;
     const VexoSceneRow& rules = row != nullptr ? *row : rest;
     setVisible(rules.showsButtonBar);

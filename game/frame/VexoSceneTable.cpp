@@ -8,7 +8,8 @@ namespace game {
 
 void VexoSceneTable::add(VexoSceneRow row)
 {
-    auto same = std::find_if(_rows.begin(), _rows.end(), [&row](const VexoSceneRow& r) { return r.scene == row.scene; });
+    auto same =
+        std::find_if(_rows.begin(), _rows.end(), [&row](const VexoSceneRow& r) { return r.scene == row.scene; });
     if (same != _rows.end()) {
         *same = std::move(row);
     } else {

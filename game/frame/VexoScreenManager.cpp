@@ -3,6 +3,7 @@
 #include "game/frame/VexoScreenManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -26,6 +27,17 @@ namespace game {
 namespace {
 
 VexoScreenManager* gScreens = nullptr;
+
+VexoSceneTable& sceneTable()
+{
+    static VexoSceneTable table;
+    return table;
+}
+
+void forgetSceneTable()
+{
+    sceneTable() = {};
+}
 
 Size winSize()
 {
@@ -54,6 +66,17 @@ void VexoScreenManager::destroyInstance()
 {
     delete gScreens;
     gScreens = nullptr;
+}
+
+void VexoScreenManager::setSceneTable(VexoSceneTable table)
+{
+    sceneTable() = std::move(table);
+    VexoSingletons::add("VexoScreenManager scene table", &forgetSceneTable);
+}
+
+const VexoSceneTable& VexoScreenManager::getSceneTable()
+{
+    return sceneTable();
 }
 
 // [SECTION] switching
@@ -122,7 +145,7 @@ void VexoScreenManager::loadingCallBack()
     if (VexoButtonLayer* buttons = VexoButtonLayer::getInstance()) {
         buttons->changeScene();
     }
-    const VexoSceneRow* row = _scenes.find(currentScene);
+    const VexoSceneRow* row = sceneTable().find(currentScene);
     if (row != nullptr) {
         VexoFrameServices& services = VexoFrameServices::get();
         if (row->showsBanner) {

@@ -5,8 +5,6 @@
 // a scene has, and what entering it asks for, is the scene table's.
 #pragma once
 
-#include <utility>
-
 #include "game/frame/VexoSceneTable.h"
 
 namespace lark {
@@ -33,9 +31,10 @@ public:
     // Builds the view of the current scene and hands it to VexoMainLayer.
     void loadingCallBack();
 
-    // The scenes switched to; a number without a row clears the stage and builds nothing.
-    void setSceneTable(VexoSceneTable table) { _scenes = std::move(table); }
-    const VexoSceneTable& getSceneTable() const { return _scenes; }
+    // The scenes switched to, set by the composition root and kept until the reset
+    // between runs; a number without a row clears the stage and builds nothing.
+    static void setSceneTable(VexoSceneTable table);
+    static const VexoSceneTable& getSceneTable();
 
     // ---- scales to the window as it is at the call ---------------------------------
     static float getScreenBigScale(float w, float h);
@@ -57,8 +56,6 @@ public:
 
 private:
     VexoScreenManager() = default;
-
-    VexoSceneTable _scenes;
 };
 
 } // namespace game

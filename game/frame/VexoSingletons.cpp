@@ -26,7 +26,8 @@ void VexoSingletons::add(const char* name, Destroy destroy)
         return;
     }
     std::vector<Entry>& made = entries();
-    const bool known = std::any_of(made.begin(), made.end(), [destroy](const Entry& e) { return e.destroy == destroy; });
+    const bool known =
+        std::any_of(made.begin(), made.end(), [destroy](const Entry& e) { return e.destroy == destroy; });
     if (!known) {
         made.push_back({name != nullptr ? name : "", destroy});
     }

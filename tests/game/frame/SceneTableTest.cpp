@@ -53,7 +53,7 @@ TEST_F(SceneTableTest, ANewSceneIsOneRow)
                .showsMapButton = false,
                .nextButton = NEXT_SHOWN,
                .isStep = true});
-    screens()->setSceneTable(std::move(table));
+    VexoScreenManager::setSceneTable(std::move(table));
 
     screens()->changeScene(kNewScene, false);
     EXPECT_EQ(steps, (std::vector<std::string>{"enter after showBanner, showInterstitial", "view"}));

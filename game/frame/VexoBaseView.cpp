@@ -35,6 +35,15 @@ bool VexoBaseView::init()
     return true;
 }
 
+void VexoBaseView::leaveScene()
+{
+    if (_isSceneLeft) {
+        return;
+    }
+    _isSceneLeft = true;
+    onLeaveScene();
+}
+
 EventListenerTouchOneByOne* VexoBaseView::makeTouchListener()
 {
     EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();

@@ -57,6 +57,14 @@ public:
     virtual void setUIBgNode(lark::Node* node) { _uiBgNode = node; }
     virtual bool getIsClose() const { return _isClose; }
     virtual void setIsClose(bool close) { _isClose = close; }
+    // The scene of this view is being left: the switcher calls it on the view
+    // VexoMainLayer holds, before anything is removed, so that what the view leaves to
+    // the later scenes is settled while it still stands. Nothing by default.
+    virtual void onLeaveScene() {}
+
+    // Calls onLeaveScene the first time only: a second switch while the old view is
+    // still up does not leave its scene again.
+    void leaveScene();
 
     // ---- hit tests (world points) ---------------------------------------------------------
     // False for null, hidden, fully transparent nodes and nodes under a hidden ancestor;
@@ -94,6 +102,7 @@ protected:
     bool _isClose = false;
 
 private:
+    bool _isSceneLeft = false;
     // The view's own listener, made once: entering again does not add a second one.
     lark::RefPtr<lark::EventListenerTouchOneByOne> _sceneGraphListener;
 };

@@ -1,6 +1,8 @@
 // The lock manager's singleton; the locks themselves come with the item lists.
 #include "game/platform/VexoLockManager.h"
 
+#include "game/frame/VexoSingletons.h"
+
 namespace game {
 
 namespace {
@@ -11,6 +13,7 @@ VexoLockManager* VexoLockManager::getInstance()
 {
     if (gLocks == nullptr) {
         gLocks = new VexoLockManager();
+        VexoSingletons::add("VexoLockManager", &VexoLockManager::destroyInstance);
     }
     return gLocks;
 }

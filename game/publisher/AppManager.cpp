@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/publisher/PublisherService.h"
 #include "game/state/VexoData.h"
 
@@ -71,6 +72,7 @@ AppManager* AppManager::getInstance()
 {
     if (gApps == nullptr) {
         gApps = new AppManager();
+        VexoSingletons::add("AppManager", &AppManager::destroyInstance);
     }
     return gApps;
 }

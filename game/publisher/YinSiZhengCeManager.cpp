@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/publisher/PublisherService.h"
 
 namespace game {
@@ -37,6 +38,7 @@ YinSiZhengCeManager* YinSiZhengCeManager::getInstance()
 {
     if (gPolicy == nullptr) {
         gPolicy = new YinSiZhengCeManager();
+        VexoSingletons::add("YinSiZhengCeManager", &YinSiZhengCeManager::destroyInstance);
     }
     return gPolicy;
 }

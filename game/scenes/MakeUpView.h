@@ -15,8 +15,10 @@ public:
     static MakeUpView* create();
     ~MakeUpView() override;
     void onRun() override;
-    // Captures the finished face into VexoData; called by the scene switcher on leaving.
+    // Captures the finished face into VexoData; called when the scene is left.
     virtual void onSaveFace();
+    // Leaving make-up takes the face snapshot the later scenes paste.
+    void onLeaveScene() override { onSaveFace(); }
     const char* getTypeName() const override { return "MakeUpView"; }
 };
 

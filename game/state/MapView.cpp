@@ -4,9 +4,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoReaderManager.h"
 #include "game/frame/VexoSoundManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/state/VexoData.h"
 
 using namespace lark;

@@ -7,9 +7,9 @@
 #include "engine/base/Numbers.h"
 #include "engine/core/Director.h"
 #include "engine/events/Touch.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoReaderManager.h"
 #include "game/frame/VexoSoundManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/state/TrophyManager.h"
 
 using namespace lark;

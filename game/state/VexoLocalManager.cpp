@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/services/SettingsStore.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/state/CollectionManager.h"
 #include "game/state/MapManager.h"
 #include "game/state/TrophyManager.h"
@@ -34,6 +35,7 @@ VexoLocalManager* VexoLocalManager::getInstance()
 {
     if (gLocal == nullptr) {
         gLocal = new VexoLocalManager();
+        VexoSingletons::add("VexoLocalManager", &VexoLocalManager::destroyInstance);
     }
     return gLocal;
 }

@@ -11,11 +11,11 @@
 #include "game/frame/LogoView.h"
 #include "game/frame/VexoBgLayer.h"
 #include "game/frame/VexoButtonLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoUiLayer.h"
 #include "game/platform/VexoLockManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/scenes/DressView.h"
 #include "game/scenes/HomeView.h"
 #include "game/scenes/MakeUpView.h"
@@ -200,6 +200,9 @@ TEST_F(ScreenManagerTest, LeavingMakeUpTakesTheFaceOnce)
 
         screens()->changeScene(route.to, route.loading);
         EXPECT_EQ(makeUp->saves, 1);
+        frames(6);
+        screens()->changeScene(route.to, route.loading);
+        EXPECT_EQ(makeUp->saves, 1) << "a second switch while the view may still be up";
         seconds(1.2f);
         screens()->changeScene(SCENE_DRESS, false);
         EXPECT_EQ(makeUp->saves, 1) << "only leaving make-up saves";

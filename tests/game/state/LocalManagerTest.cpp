@@ -205,7 +205,7 @@ TEST_F(LocalManagerTest, ProgressSurvivesARestart)
     store().close();
 
     // A new process: new singletons at their creation defaults, the store opened again.
-    game::resetGameForNewRun();
+    newRun();
     store().open(path);
     read();
     expectFilledProgress();

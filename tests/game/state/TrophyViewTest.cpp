@@ -14,7 +14,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "game/frame/LoadingView.h"
-#include "game/interaction/VexoEffectLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/state/MapView.h"
 #include "game/state/TrophyManager.h"
 #include "game/state/TrophyOpenView.h"

@@ -16,7 +16,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/JniJavaBridge.h"
 #include "engine/services/SettingsStore.h"
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 #include "game/frame/VexoMain.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/state/VexoData.h"

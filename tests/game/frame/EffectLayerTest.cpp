@@ -14,9 +14,9 @@
 #include "engine/events/EventListener.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "tests/game/GameStage.h"
 
 using game::VexoEffectLayer;

@@ -1,5 +1,6 @@
 // The application object the engine launches, and the native start-up hook that
-// makes it. Launch: frame interval, VexoMain, then the consent panel or the logo.
+// makes it. Launch: the composition root's wiring, frame interval, VexoMain, then the
+// consent panel or the logo.
 // Background and foreground only stop and restart the frame loop.
 #pragma once
 
@@ -33,9 +34,9 @@ public:
     void applicationWillEnterForeground() override;
 };
 
-// Drops every game singleton (layers, managers, the state store) so that the next
-// launch starts from nothing: for a player that starts a new run, and for tests. The
-// director is the caller's to reset.
+// Drops every game singleton (layers, managers, the state store) and the root's
+// wiring, so that the next launch starts from nothing: for a player that starts a new
+// run, and for tests. The director is the caller's to reset.
 void resetGameForNewRun();
 
 } // namespace game

@@ -1,30 +1,17 @@
 // Launch, background and foreground; the start-up hook; the reset between runs.
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/services/JavaBridge.h"
 #include "engine/services/SettingsStore.h"
-#include "game/frame/VexoBgLayer.h"
-#include "game/frame/VexoButtonLayer.h"
+#include "game/app/GameRoot.h"
 #include "game/frame/VexoMain.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
-#include "game/frame/VexoSoundManager.h"
-#include "game/frame/VexoUiLayer.h"
-#include "game/interaction/VexoEffectLayer.h"
-#include "game/interaction/VexoEffectManager.h"
-#include "game/platform/VexoLockManager.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/platform/VexoSDKManager.h"
-#include "game/publisher/AppManager.h"
-#include "game/publisher/PingFenManager.h"
 #include "game/publisher/YinSiView.h"
-#include "game/publisher/YinSiZhengCeManager.h"
-#include "game/state/CollectionManager.h"
-#include "game/state/MapManager.h"
-#include "game/state/TrophyManager.h"
-#include "game/state/VexoData.h"
-#include "game/state/VexoLocalManager.h"
 
 using namespace lark;
 
@@ -32,6 +19,9 @@ namespace game {
 
 bool GameApplication::applicationDidFinishLaunching()
 {
+    // Everything the frame is to switch to, open and ask for, before any of it is made.
+    GameRoot::install();
+
     // The engine has no separate drawing view to create: the window comes with the
     // director, and its geometry is set before launch.
     Director* director = Director::getInstance();
@@ -66,24 +56,8 @@ void GameApplication::applicationWillEnterForeground()
 void resetGameForNewRun()
 {
     JavaBridge::setEventHandler({});
-    // Layers first, top to bottom, while their tree still stands.
-    VexoEffectLayer::destroyInstance();
-    VexoUiLayer::destroyInstance();
-    VexoButtonLayer::destroyInstance();
-    VexoMainLayer::destroyInstance();
-    VexoBgLayer::destroyInstance();
-    VexoScreenManager::destroyInstance();
-    VexoSoundManager::destroyInstance();
-    VexoEffectManager::destroyInstance();
-    VexoLockManager::destroyInstance();
-    AppManager::destroyInstance();
-    PingFenManager::destroyInstance();
-    YinSiZhengCeManager::destroyInstance();
-    MapManager::destroyInstance();
-    TrophyManager::destroyInstance();
-    CollectionManager::destroyInstance();
-    VexoLocalManager::destroyInstance();
-    VexoData::destroyInstance();
+    // The last made first: whatever was built on an instance goes before it.
+    VexoSingletons::destroyAll();
 }
 
 } // namespace game

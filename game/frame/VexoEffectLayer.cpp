@@ -1,7 +1,7 @@
 // The effect layer's singleton, its touch guard and star schedule, and the effects it
 // hosts: stars, particle bursts and the two guide hands. The drag copy is put here by
 // the drag-and-drop base; the loading view by the scene switcher.
-#include "game/interaction/VexoEffectLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/frame/VexoSingletons.h"
 
 using namespace lark;
 
@@ -63,6 +64,7 @@ VexoEffectLayer* VexoEffectLayer::getInstance()
         // Kept for the whole run, also before the root scene holds it.
         if (gEffectLayer != nullptr) {
             gEffectLayer->retain();
+            VexoSingletons::add("VexoEffectLayer", &VexoEffectLayer::destroyInstance);
         }
     }
     return gEffectLayer;

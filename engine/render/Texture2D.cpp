@@ -96,6 +96,29 @@ bool Texture2D::updateWithData(const std::uint8_t* rgba, int width, int height)
     return true;
 }
 
+bool Texture2D::updateRect(const Image* image, int x, int y, int width, int height)
+{
+    if (!_image || !image || image->getWidth() != _width || image->getHeight() != _height) {
+        logf("Texture2D: rectangle update from a picture of %d x %d does not fit a texture of %d x %d",
+             image ? image->getWidth() : 0, image ? image->getHeight() : 0, _width, _height);
+        return false;
+    }
+    // Clipped in 64 bits: a rectangle far outside must not overflow on the way in.
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(x) + width, _width);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(y) + height, _height);
+    if (x0 >= x1 || y0 >= y1) {
+        return true;
+    }
+    const std::size_t count = static_cast<std::size_t>(x1 - x0);
+    for (std::int64_t row = y0; row < y1; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row * _width + x0);
+        convertToPremultiplied(image->getData() + first * 4, count, _pixels.data() + first);
+    }
+    return true;
+}
+
 Image* Texture2D::newImage() const
 {
     if (!_image) {

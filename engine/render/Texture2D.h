@@ -26,6 +26,11 @@ public:
     // Replaces every pixel; the size must stay the same.
     bool updateWithImage(const Image* image);
     bool updateWithData(const std::uint8_t* rgba, int width, int height);
+    // Replaces the pixels of one rectangle (columns x … x + width − 1, rows y … y +
+    // height − 1, rows top to bottom) with the same rectangle of `image`, which must
+    // have the texture's size; the rectangle is clipped to the texture. A brush stroke
+    // re-uploads only what it touched this way.
+    bool updateRect(const Image* image, int x, int y, int width, int height);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }

@@ -21,7 +21,7 @@ namespace game {
 class VexoDrawManager : public VexoDrawCopyManager {
 public:
     static VexoDrawManager* getInstance();
-    // Tests only: the next getInstance() starts with empty caches.
+    // Drops the instance with its caches (a new run of the game, tests).
     static void destroyInstance();
 
     // Starts a stroke at `point` (world space).

@@ -237,6 +237,30 @@ TEST_F(DrawManagerTest, SegmentPaintsTheBandAndTheDabAtItsEnd)
     }
 }
 
+// The soft brush's weight t = (radius − d) / radius stays in [0, 1]. A band's edge
+// can lie one pixel beyond the radius: at x = 4066.99976 the float x + 30 rounds up
+// to 4097.0, 31 pixels from the centre column 4066, where t = −1/30 would push a
+// white pixel over black to 263, a byte that wraps to 7.
+TEST_F(DrawManagerTest, SoftBrushLeavesPixelsBeyondItsRadiusAlone)
+{
+    constexpr int kW = 4100, kH = 2;
+    writePicture("white.png", kW, kH, [](int, int) { return solid(255, 255, 255); });
+    writePicture("black.png", kW, kH, [](int, int) { return solid(0, 0, 0); });
+    RefPtr<Sprite> sprite = spriteAt("white.png", Vec2::zero());
+    const float x = 4067.0f - 1.0f / 4096.0f;
+    ASSERT_EQ(x + 30.0f, 4097.0f);
+    brush->onDrawBegan(Vec2(x, 1.5f));
+    brush->onDrawImage(sprite.get(), Vec2(x, 2.5f), "white.png", "black.png", DRAW_COVER, 30, true);
+    const Image& picture = *brush->getInitImageIcon("white.png");
+    for (int row = 0; row < kH; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        // 4090: d = 24 under the dab and again under the band: 255 · 24/30 = 204, then 204 · 24/30 = 163.
+        EXPECT_EQ(picture.getPixel(4090, row), 0xa3a3a3ffu);
+        EXPECT_EQ(picture.getPixel(4096, row), 0xffffffffu); // d = 30
+        EXPECT_EQ(picture.getPixel(4097, row), 0xffffffffu); // d = 31
+    }
+}
+
 // [SECTION] caches ------------------------------------------------------------------
 
 // Paint stays on the cached picture (a new sprite of the file paints on top of it)

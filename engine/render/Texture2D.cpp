@@ -116,21 +116,55 @@ std::uint32_t* Texture2D::getMutablePixels()
     return _pixels.data();
 }
 
+bool Texture2D::rowIsOpaque(int y) const
+{
+    const std::uint32_t* row = _pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
+    std::uint32_t all = 0xff000000u;
+    for (int x = 0; x < _width; ++x) {
+        all &= row[x];
+    }
+    return (all & 0xff000000u) == 0xff000000u;
+}
+
 void Texture2D::measureOpacity()
 {
     _rowOpaque.assign(static_cast<std::size_t>(_height), 0);
     _opaqueRowCount = 0;
     for (int y = 0; y < _height; ++y) {
-        const std::uint32_t* row = _pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
-        std::uint32_t all = 0xff000000u;
-        for (int x = 0; x < _width; ++x) {
-            all &= row[x];
-        }
-        if ((all & 0xff000000u) == 0xff000000u) {
+        if (rowIsOpaque(y)) {
             _rowOpaque[static_cast<std::size_t>(y)] = 1;
             ++_opaqueRowCount;
         }
     }
+}
+
+bool Texture2D::updateRect(const Image* image, int x, int y, int width, int height)
+{
+    if (!_image || !image || image->getWidth() != _width || image->getHeight() != _height) {
+        logf("Texture2D: rectangle update from a picture of %d x %d does not fit a texture of %d x %d",
+             image ? image->getWidth() : 0, image ? image->getHeight() : 0, _width, _height);
+        return false;
+    }
+    // Clipped in 64 bits: a rectangle far outside must not overflow on the way in.
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(x) + width, _width);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(y) + height, _height);
+    if (x0 >= x1 || y0 >= y1) {
+        return true;
+    }
+    const std::size_t count = static_cast<std::size_t>(x1 - x0);
+    for (std::int64_t row = y0; row < y1; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row * _width + x0);
+        convertToPremultiplied(image->getData() + first * 4, count, _pixels.data() + first);
+        // The renderer copies opaque rows without blending: a stroke may have made a
+        // row translucent or opaque, so the row is measured again.
+        const bool wasOpaque = _rowOpaque[static_cast<std::size_t>(row)] != 0;
+        const bool isOpaque = rowIsOpaque(static_cast<int>(row));
+        _rowOpaque[static_cast<std::size_t>(row)] = isOpaque ? 1 : 0;
+        _opaqueRowCount += (isOpaque ? 1 : 0) - (wasOpaque ? 1 : 0);
+    }
+    return true;
 }
 
 Image* Texture2D::newImage() const

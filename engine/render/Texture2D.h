@@ -29,6 +29,11 @@ public:
     bool updateWithData(const std::uint8_t* rgba, int width, int height);
     // The same from premultiplied 0xAARRGGBB words (a renderer's target).
     bool updateWithPremultiplied(const std::uint32_t* words, int width, int height);
+    // Replaces the pixels of one rectangle (columns x … x + width − 1, rows y … y +
+    // height − 1, rows top to bottom) with the same rectangle of `image`, which must
+    // have the texture's size; the rectangle is clipped to the texture. A brush stroke
+    // re-uploads only what it touched this way.
+    bool updateRect(const Image* image, int x, int y, int width, int height);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
@@ -60,6 +65,7 @@ public:
 
 private:
     void measureOpacity();
+    bool rowIsOpaque(int y) const;
 
     std::vector<std::uint32_t> _pixels; // premultiplied a8r8g8b8
     std::vector<std::uint8_t> _rowOpaque; // per row: 1 when every alpha is 255

@@ -318,14 +318,11 @@ Image* Renderer::newImage() const
 
 Image* Renderer::newImage(int x, int y, int w, int h) const
 {
-    // Widened: a rectangle far off the target must not overflow on the way.
-    const int x0 = static_cast<int>(std::clamp<std::int64_t>(x, 0, _width));
-    const int y0 = static_cast<int>(std::clamp<std::int64_t>(y, 0, _height));
-    const int x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(x) + std::max(0, w), 0, _width));
-    const int y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(y) + std::max(0, h), 0, _height));
-    if (x1 <= x0 || y1 <= y0) {
+    const PixelRect clip = clipPixelRect(x, y, w, h, _width, _height);
+    if (clip.isEmpty()) {
         return nullptr;
     }
+    const int x0 = clip.x0, y0 = clip.y0, x1 = clip.x1, y1 = clip.y1;
     auto* image = new Image();
     if (!image->initWithSize(x1 - x0, y1 - y0)) {
         image->release();

@@ -145,22 +145,18 @@ bool Texture2D::updateRect(const Image* image, int x, int y, int width, int heig
              image ? image->getWidth() : 0, image ? image->getHeight() : 0, _width, _height);
         return false;
     }
-    // Clipped in 64 bits: a rectangle far outside must not overflow on the way in.
-    const std::int64_t x0 = std::max<std::int64_t>(x, 0);
-    const std::int64_t y0 = std::max<std::int64_t>(y, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(x) + width, _width);
-    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(y) + height, _height);
-    if (x0 >= x1 || y0 >= y1) {
+    const PixelRect clip = clipPixelRect(x, y, width, height, _width, _height);
+    if (clip.isEmpty()) {
         return true;
     }
-    const std::size_t count = static_cast<std::size_t>(x1 - x0);
-    for (std::int64_t row = y0; row < y1; ++row) {
-        const std::size_t first = static_cast<std::size_t>(row * _width + x0);
+    const std::size_t count = static_cast<std::size_t>(clip.width());
+    for (int row = clip.y0; row < clip.y1; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(clip.x0);
         convertToPremultiplied(image->getData() + first * 4, count, _pixels.data() + first);
         // The renderer copies opaque rows without blending: a stroke may have made a
         // row translucent or opaque, so the row is measured again.
         const bool wasOpaque = _rowOpaque[static_cast<std::size_t>(row)] != 0;
-        const bool isOpaque = rowIsOpaque(static_cast<int>(row));
+        const bool isOpaque = rowIsOpaque(row);
         _rowOpaque[static_cast<std::size_t>(row)] = isOpaque ? 1 : 0;
         _opaqueRowCount += (isOpaque ? 1 : 0) - (wasOpaque ? 1 : 0);
     }
@@ -177,14 +173,11 @@ Image* Texture2D::newImage(int x, int y, int w, int h) const
     if (!_image) {
         return nullptr;
     }
-    // Widened: a rectangle far off the picture must not overflow on the way.
-    const int x0 = static_cast<int>(std::clamp<std::int64_t>(x, 0, _width));
-    const int y0 = static_cast<int>(std::clamp<std::int64_t>(y, 0, _height));
-    const int x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(x) + std::max(0, w), 0, _width));
-    const int y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(y) + std::max(0, h), 0, _height));
-    if (x1 <= x0 || y1 <= y0) {
+    const PixelRect clip = clipPixelRect(x, y, w, h, _width, _height);
+    if (clip.isEmpty()) {
         return nullptr;
     }
+    const int x0 = clip.x0, y0 = clip.y0, x1 = clip.x1, y1 = clip.y1;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0) * 4);
     std::uint8_t* out = rgba.data();
     for (int row = y0; row < y1; ++row) {

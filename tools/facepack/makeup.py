@@ -214,12 +214,16 @@ def blush_layer(n):
     if n == 0:
         return layer('wc_2/wc_zhuangban/wc_saihong0', F.CHEEKS, 'The blush layer as the face starts: clear.')
     colour = BLUSH[n]
-    pic = layer('wc_2/wc_zhuangban/wc_saihong%d' % n, F.CHEEKS, 'Blush on both cheeks, colour %d.' % n)
+    pic = layer('wc_2/wc_zhuangban/wc_saihong%d' % n, F.CHEEKS, 'Blush on both cheeks, colour %d%s.' % (n, ' with glitter' if n == 5 else ' with little hearts' if n == 8 else ''))
     fill = pic.radial(100, 338, 52, [(0, colour, 0.85), (0.5, colour, 0.65), (1, colour, 0)], squash=0.62)
     parts = [ellipse(100, 338, 52, 33, fill=fill)]
     if n == 8:
         parts += [path(heart_d(84, 332, 7), fill='#ffffff'), path(heart_d(108, 344, 5), fill='#ffffff'),
                   path(heart_d(118, 326, 4), fill='#ffffff')]
+    elif n == 5:
+        rng = random.Random(12)
+        parts += [circle(100 + rng.uniform(-34, 34), 338 + rng.uniform(-16, 16), rng.uniform(1, 2), fill='#ffffff')
+                  for _ in range(16)]
     else:
         parts.append(circle(112, 328, 2.5, fill='#ffffff', fill_opacity=0.7))
     pic.add(both(pic, parts, 'blush'))

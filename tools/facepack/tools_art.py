@@ -78,17 +78,17 @@ def cleansing_brush():
 
 
 def shampoo():
-    pic = Picture('wc_1/wc_ui/wc_xifashui2', 110, 180, 'Shampoo: a lilac bottle with a flip cap and a flower on the label.')
-    body = pic.linear(12, 0, 98, 0, [(0, '#e1bee7'), (1, '#ab7fd6')])
+    pic = Picture('wc_1/wc_ui/wc_xifashui2', 110, 180, 'Shampoo: a mint bottle with a flip cap and a flower on the label.')
+    body = pic.linear(12, 0, 98, 0, [(0, '#c8ece8'), (1, '#4db6ac')])
     petals = [ellipse(55, 104 - 11, 7, 11, fill='#f48fb1', stroke='#ec407a', stroke_width=1.5, transform='rotate(%d 55 104)' % a) for a in range(0, 360, 60)]
-    pic.add(rect(30, 6, 50, 30, rx=9, fill='#7e57c2', stroke='#5e35b1', stroke_width=3),
-            rect(40, 2, 30, 10, rx=4, fill='#9575cd', stroke='#5e35b1', stroke_width=2),
+    pic.add(rect(30, 6, 50, 30, rx=9, fill='#00897b', stroke='#00695c', stroke_width=3),
+            rect(40, 2, 30, 10, rx=4, fill='#26a69a', stroke='#00695c', stroke_width=2),
             path('M 28 36 L 82 36 C 100 52 100 64 98 80 L 98 160 C 98 172 90 176 80 176 L 30 176 '
-                 'C 20 176 12 172 12 160 L 12 80 C 10 64 10 52 28 36 Z', fill=body, stroke='#7e57c2', stroke_width=3),
+                 'C 20 176 12 172 12 160 L 12 80 C 10 64 10 52 28 36 Z', fill=body, stroke='#00897b', stroke_width=3),
             shine(22, 64, 92),
-            rect(26, 74, 58, 70, rx=12, fill='#ffffff', fill_opacity=0.95, stroke='#ce93d8', stroke_width=2),
+            rect(26, 74, 58, 70, rx=12, fill='#ffffff', fill_opacity=0.95, stroke='#80cbc4', stroke_width=2),
             group(petals), circle(55, 104, 6, fill='#ffd54f'),
-            path('M 36 132 Q 55 124 74 132', fill='none', stroke='#ba68c8', stroke_width=3))
+            path('M 36 132 Q 55 124 74 132', fill='none', stroke='#26a69a', stroke_width=3))
     return pic
 
 
@@ -142,21 +142,21 @@ def heart_d(x, y, s):
 
 
 def lotion():
-    pic = Picture('wc_1/wc_ui/wc_runfulu', 96, 190, 'Lotion: a tall rosy bottle half full, a gold cap, a drop on the label.')
-    glass = pic.linear(12, 0, 84, 0, [(0, '#fde7ef'), (1, '#f8bbd0')])
-    liquid = pic.linear(0, 100, 0, 186, [(0, '#ffc1d6'), (1, '#f48fb1')])
+    pic = Picture('wc_1/wc_ui/wc_runfulu', 96, 190, 'Lotion: a tall bottle of pearly lilac lotion, a gold cap, a drop on the label.')
+    glass = pic.linear(12, 0, 84, 0, [(0, '#f8efff'), (1, '#e6c8f2')])
+    liquid = pic.linear(0, 100, 0, 186, [(0, '#e9c2f7'), (1, '#c58fdc')])
     cap = pic.linear(30, 0, 66, 0, [(0, '#ffe082'), (1, GOLD_DARK)])
     pic.add(note('cap'),
             rect(30, 4, 36, 46, rx=10, fill=cap, stroke=GOLD_DARK, stroke_width=2.5),
             shine(36, 10, 32, 5, 0.6),
             rect(36, 48, 24, 10, fill='#fff3c4', stroke=GOLD_DARK, stroke_width=2),
             note('bottle'),
-            rect(12, 56, 72, 130, rx=20, fill=glass, stroke=PINK_LINE, stroke_width=3),
+            rect(12, 56, 72, 130, rx=20, fill=glass, stroke='#b27cc9', stroke_width=3),
             path('M 14 100 L 82 100 L 82 166 C 82 178 76 184 64 184 L 32 184 C 20 184 14 178 14 166 Z', fill=liquid),
             shine(20, 66, 100),
-            rect(26, 110, 44, 48, rx=10, fill='#ffffff', stroke=PINK_LINE, stroke_width=2),
+            rect(26, 110, 44, 48, rx=10, fill='#ffffff', stroke='#ce93d8', stroke_width=2),
             path('M 48 118 C 40 132 38 138 40 142 C 43 150 53 150 56 142 C 58 138 56 132 48 118 Z',
-                 fill='#f06292'))
+                 fill='#ab47bc'))
     return pic
 
 

@@ -178,6 +178,15 @@ void save(const Image& image, const std::string& name)
     image.saveToFile(folder + "/" + name + ".png");
 }
 
+// A node's box in world space.
+Rect worldBox(Node* node)
+{
+    const Size size = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
 // ---- the nodes the scenes look up ------------------------------------------------------
 
 struct Lookup {
@@ -376,6 +385,17 @@ TEST_F(FacePack, LayoutsHoldEveryNodeTheScenesLookUp)
     }
     EXPECT_NE(find(face, "yantie_right")->getTag(), -1);
     EXPECT_FALSE(find(face, "biyan")->isVisible());
+
+    // The tweezers zoom the girl to 1.5: she grows about her brows, so every stray hair
+    // stays in view above the tool bar.
+    Node* girl = find(layout("1.csb"), "girl");
+    girl->setScale(1.5f);
+    for (Node* hair : find(girl, "zamei")->getChildren()) {
+        const Rect box = worldBox(hair);
+        EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= 768 && box.getMinY() >= 240 && box.getMaxY() <= 1024)
+            << "stray hair " << hair->getTag() << " at " << box.getMidX() << ", " << box.getMidY();
+    }
+    girl->setScale(1.0f);
 
     // The particle node of the make-up scene is a real emitter, hidden at start.
     Node* particle = find(layout("2.csb"), "Particle");
@@ -677,14 +697,6 @@ int changedInside(const Image& a, const Image& b, const Rect& world)
     return count;
 }
 
-Rect worldBox(Node* node)
-{
-    const Size size = node->getContentSize();
-    const Vec2 a = node->convertToWorldSpace(Vec2(0, 0));
-    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
 TEST_F(FacePack, EveryPaintedLookShowsInTheDrawnScene)
 {
     Shot skin({layout("1_bj.csb"), layout("1.csb"), layout("1_ui.csb")});
@@ -727,6 +739,9 @@ TEST_F(FacePack, EveryPaintedLookShowsInTheDrawnScene)
     find(skinFace, "biyan")->setVisible(true);
     dynamic_cast<Sprite*>(find(skinFace, "ximiannai"))->setTexture("wc_1/wc_shiyong/wc_ximiannai.png");
     save(*skin.draw(), "skin_care_foam_eyes_closed");
+    find(layout("1.csb"), "girl")->setScale(1.5f);
+    save(*skin.draw(), "skin_care_zoomed");
+    find(layout("1.csb"), "girl")->setScale(1.0f);
 
     Node* face = find(layout("2.csb"), "face");
     Node* tools = find(layout("2_ui.csb"), "tool");

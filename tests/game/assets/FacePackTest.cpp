@@ -640,8 +640,23 @@ TEST_F(FacePack, EveryToolActsWhereItsPictureHasItsWorkingEnd)
                                   << " of its picture";
         ++index;
     }
+    // The spray's mist, as the scene puts it on the spray's copy, half a second in.
+    Sprite* spray = Sprite::create("wc_1/wc_shiyong/wc_huasa.png");
+    spray->setAnchorPoint(Vec2(0.52f, 0.25f));
+    spray->setScale(0.8f);
+    spray->setPosition(576, 140);
+    stage->addChild(spray);
+    ParticleSystem::setRandomSeed(7);
+    ParticleSystem* mist = ParticleSystem::create("pentou.plist");
+    ASSERT_NE(mist, nullptr);
+    mist->setPosition(61, 203);
+    spray->addChild(mist, -1);
+    for (int frame = 0; frame < 30; ++frame) {
+        mist->update(1.0f / 60.0f);
+    }
+    EXPECT_GT(mist->getParticleCount(), 10u);
     RefPtr<RenderTexture> sheet(RenderTexture::create(768, 1024));
-    sheet->beginWithClear(Color4B(255, 255, 255, 255));
+    sheet->beginWithClear(Color4B(96, 96, 110, 255));
     sheet->visit(stage.get());
     for (const Vec2& mark : marks) {
         RefPtr<Node> dot(LayerColor::create(Color4B(255, 0, 0, 255), 6, 6));
@@ -763,11 +778,23 @@ TEST_F(FacePack, EveryPaintedLookShowsInTheDrawnScene)
             Sprite* icon = Sprite::create(std::string("wc_2/wc_ui/wc_") + category + "_ui" + std::to_string(cell) + ".png");
             icon->setPosition(68, 640 - 64 - 128 * cell);
             area->addChild(icon);
+            if (cell == 2 || cell == 4) { // locked cells: the badge at 0.4 of the 128-point icon
+                Sprite* badge = Sprite::create("lock_ad.png");
+                badge->setPosition(50, 50 - 0.1f * 128);
+                icon->addChild(badge);
+            }
         }
         tools->setPositionX(-768.0f * float((n - 1) % 4));
         save(*makeUp.draw(), "make_up_colours_" + number);
     }
-    // Every page of both bars, one above the other.
+    // Every page of both bars, one above the other, the locked tools with their badge
+    // where the lock puts it.
+    for (const char* locked : {"tool/tool1/xifashui2", "tool/tool2/hufasu2"}) {
+        Node* tool = find(layout("1_ui.csb"), locked);
+        Sprite* badge = Sprite::create("lock_ad.png");
+        badge->setPosition(tool->getContentSize().width * 0.5f, tool->getContentSize().height * 0.2f);
+        tool->addChild(badge);
+    }
     for (const auto& [file, pages] : std::vector<std::pair<std::string, int>>{{"1_ui.csb", 5}, {"2_ui.csb", 4}}) {
         Node* bar = layout(file);
         Node* pageRow = find(bar, "tool");

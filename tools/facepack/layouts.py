@@ -17,15 +17,19 @@ BROW_LINE = 360 + F.H - F.BROW_Y  # the girl zooms about her brows when plucking
 SHELF_TOP = 44            # the tools stand on the shelf board of the bar
 
 
+def point(x, y):
+    """A position as the files write it: whole numbers without a fraction."""
+    return [int(v) if float(v).is_integer() else round(v, 2) for v in (x, y)]
+
+
 def on_face(box):
     """Position of a layer in its face node (y up)."""
-    x, y = F.centre_up(box)
-    return [round(x, 2), round(y, 2)]
+    return point(*F.centre_up(box))
 
 
 def in_layout(box, origin):
     x, y = F.centre_up(box)
-    return [round(origin[0] + x, 2), round(origin[1] + y, 2)]
+    return point(origin[0] + x, origin[1] + y)
 
 
 def size_of(box):
@@ -126,7 +130,7 @@ def bar(root_name, pages, shelf, shadow):
     for k, tools in enumerate(pages, start=1):
         children = []
         for name, tag, picture, (w, h), x, scale, has_shadow in tools:
-            y = round(SHELF_TOP + h * scale / 2, 2)
+            y = point(0, SHELF_TOP + h * scale / 2)[1]
             if has_shadow:
                 children.append(sprite('yingzi', shadow, [120, 28], [x, SHELF_TOP + 2], tag=tag,
                                        scale=[round(w * scale / 120 * 0.95, 3), 1]))

@@ -53,10 +53,12 @@ public:
     // Pastes VexoData's photograph into "girl" → "face", fitted to its content size.
     virtual void addSaveFace();
 
-    // The fly-in: a sprite of the icon's picture on the effect layer at the small
-    // scale spins twice while it flies for 0.6 s from `point` to `target`, then the
-    // category of `categoryKey` is put on with its sparkle and the sprite goes. An
-    // unknown key puts on nothing. A view gone before the landing puts on nothing.
+    // The fly-in: a sprite of the icon's picture (the icon's own when it is a sprite,
+    // else that of its item sprite "icon", as list cells lay it out) on the effect
+    // layer at the small scale spins twice while it flies for 0.6 s from `point` to
+    // `target`, then the category of `categoryKey` is put on with its sparkle and the
+    // sprite goes. An unknown key puts on nothing; so does a view gone before the
+    // landing.
     void addListIcon(lark::Node* target, lark::Node* icon, lark::Vec2 point, const std::string& categoryKey);
 
     const char* getTypeName() const override { return "SaveFaceView"; }

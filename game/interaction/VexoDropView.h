@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/nodes/Sprite.h" // complete for the inline WeakPtr<Sprite> setter
 #include "game/frame/VexoBaseView.h"
 
 namespace lark {
-class Sprite;
 class Touch;
 } // namespace lark
 

@@ -45,7 +45,8 @@ std::vector<RefPtr<Node>> childrenOf(Node* node)
 void ToolView::onEnter()
 {
     VexoDropView::onEnter();
-    // Once per entry: the tools stand at their home places now.
+    // Once per entry, when the tools stand at their home places; a new entry takes
+    // them again instead of adding a second set.
     _toolPositions.clear();
     Node* tools = getToolNode();
     if (tools == nullptr) {
@@ -293,7 +294,8 @@ void ToolView::onForeverJumpTool(const std::string& name)
     for (Node* group : tools->getChildren()) {
         for (Node* tool : group->getChildren()) {
             if (tool->getName() == name) {
-                tool->runAction(RepeatForever::create(JumpTo::create(kJumpSeconds, tool->getPosition(), kJumpHeight, 1)));
+                const Vec2 home = tool->getPosition();
+                tool->runAction(RepeatForever::create(JumpTo::create(kJumpSeconds, home, kJumpHeight, 1)));
                 setYingZiVisible(tool, false);
                 return;
             }

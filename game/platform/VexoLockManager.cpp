@@ -34,4 +34,15 @@ void VexoLockManager::onRewardVideoClose(bool)
     // TODO(locks): remove the loading panel; open the lock after a watched video.
 }
 
+bool VexoLockManager::getNodeIsLock(lark::Node*) const
+{
+    // TODO(locks): the item locks fill this in; until then no tool is locked.
+    return false;
+}
+
+void VexoLockManager::onClickNodeLock(lark::Node*)
+{
+    // TODO(locks): the item locks fill this in (the reward video for a locked tool).
+}
+
 } // namespace game

@@ -34,4 +34,15 @@ void VexoLockManager::onRewardVideoClose(bool)
     // TODO(locks): remove the loading panel; open the lock after a watched video.
 }
 
+void VexoLockManager::addIconLock(VexoLockIcon*)
+{
+    // TODO(locks): look (icon name, icon number) up in the lock table; a locked item
+    // gets setIsLock(true) and its badge.
+}
+
+void VexoLockManager::onClickIconLock(VexoLockIcon*)
+{
+    // TODO(locks): start the reward video with the icon as the lock target.
+}
+
 } // namespace game

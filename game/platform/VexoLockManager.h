@@ -4,6 +4,8 @@
 
 namespace game {
 
+class VexoLockIcon;
+
 class VexoLockManager {
 public:
     static VexoLockManager* getInstance();
@@ -12,6 +14,12 @@ public:
     void changeLockIcon();
     // `complete`: the video was watched to the end.
     void onRewardVideoClose(bool complete);
+
+    // A list icon whose picture has just been set. Every item counts as free until the
+    // item locks fill the table in: the icon is left unlocked and gets no badge.
+    void addIconLock(VexoLockIcon* icon);
+    // A tap on a locked list icon; with no item locked yet there is none to answer.
+    void onClickIconLock(VexoLockIcon* icon);
 
 private:
     VexoLockManager() = default;

@@ -61,8 +61,8 @@ void VexoListView::onExit()
 void VexoListView::addIconView(const std::vector<VexoListIconView*>* icons, LIST_DIRECTION direction)
 {
     if (RefPtr<TableView> old = _tableView.lock()) {
-        // A table still delivering a tap may lay itself out once more on its way out;
-        // it must not take the new icons into its cells.
+        // The old table may live on a moment (a tap it is delivering holds it): it must
+        // neither ask for the new icons nor report to the list any more.
         old->setDataSource(nullptr);
         old->setDelegate(nullptr);
         old->removeFromParent();
@@ -178,9 +178,9 @@ TableViewCell* VexoListView::tableCellAtIndex(TableView* table, ssize_t idx)
     return cell;
 }
 
-void VexoListView::tableCellTouched(TableView* table, TableViewCell* cell)
+void VexoListView::tableCellTouched(TableView*, TableViewCell* cell)
 {
-    if (table != _tableView.get() || cell == nullptr) {
+    if (cell == nullptr) {
         return;
     }
     RefPtr<VexoListView> keep(this);

@@ -525,7 +525,7 @@ def fresh_state_and_store(case):
 # Where each step of the map leads, and how the entry treats the bar and the ads:
 # (tap, scene, interstitial asked for, next button shown).
 ENTRIES = (("step#1", 6, True, False), ("step#2", 7, True, True), ("step#3", 8, None, True),
-           ("step#4", 9, False, False), ("step#5", 5, True, False), ("step#6", 11, False, False),
+           ("step#4", 9, True, False), ("step#5", 5, True, False), ("step#6", 11, False, False),
            ("jiangbei", 12, False, False))
 
 

@@ -123,6 +123,26 @@ protected:
     }
 
     static int sparkles(Node* node) { return countChildrenOfType<lark::ParticleSystem>(node); }
+    // The bursts on `node` (spent ones remove themselves).
+    static std::vector<WeakPtr<Node>> bursts(Node* node)
+    {
+        std::vector<WeakPtr<Node>> found;
+        for (Node* child : node->getChildren()) {
+            if (dynamic_cast<lark::ParticleSystem*>(child) != nullptr) {
+                found.push_back(child);
+            }
+        }
+        return found;
+    }
+    // How many of `now` are not among `before` (held weakly: a freed burst's place
+    // may be taken by a new one).
+    static int added(const std::vector<WeakPtr<Node>>& before, const std::vector<WeakPtr<Node>>& now)
+    {
+        return static_cast<int>(std::count_if(now.begin(), now.end(), [&before](const WeakPtr<Node>& n) {
+            return std::none_of(before.begin(), before.end(),
+                                [&n](const WeakPtr<Node>& b) { return b.get() != nullptr && b.get() == n.get(); });
+        }));
+    }
     static int chimes()
     {
         const std::vector<std::string> calls = soundCalls();
@@ -207,13 +227,13 @@ TEST_F(SelectBoyViewTest, ATapChoosesItsGroomWhoGrowsBackWhileTheOtherShrinks)
     Node* ribbon = boys->getUINode()->getChildByName("caidai");
     for (const Tap& t : taps) {
         SCOPED_TRACE(t.name);
-        const int bursts1 = sparkles(boy(boys, 1));
-        const int bursts2 = sparkles(boy(boys, 2));
+        const std::vector<WeakPtr<Node>> bursts1 = bursts(boy(boys, 1));
+        const std::vector<WeakPtr<Node>> bursts2 = bursts(boy(boys, 2));
         const int chimed = chimes();
         tap(onStage(boys, t.design));
         EXPECT_EQ(data->getBoyType(), t.boyType);
-        EXPECT_EQ(sparkles(boy(boys, 1)) - bursts1, t.burstOn == 1 ? 1 : 0);
-        EXPECT_EQ(sparkles(boy(boys, 2)) - bursts2, t.burstOn == 2 ? 1 : 0);
+        EXPECT_EQ(added(bursts1, bursts(boy(boys, 1))), t.burstOn == 1 ? 1 : 0);
+        EXPECT_EQ(added(bursts2, bursts(boy(boys, 2))), t.burstOn == 2 ? 1 : 0);
         EXPECT_EQ(chimes() - chimed, t.chimes);
         EXPECT_TRUE(next()->isVisible()) << "shown by the first choice and kept";
         EXPECT_EQ(below->downs, 0) << "every touch is the view's";

@@ -61,14 +61,10 @@ bool MenuItem::containsWorldPoint(Vec2 worldPoint) const
     if (_contentSize.isEmpty()) {
         return false;
     }
-    const AffineTransform toWorld = getNodeToWorldTransform();
-    // inverse() answers the identity for a flat transform, which would make a
-    // scale-0 button hit-testable at its unscaled place.
-    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0.0f) {
-        return false;
-    }
-    const Vec2 local = toWorld.inverse().apply(worldPoint);
-    return Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height).containsPoint(local);
+    // Not inverse(): its identity for a flat transform would make a scale-0 button
+    // hit-testable at its unscaled place.
+    const std::optional<AffineTransform> toLocal = getNodeToWorldTransform().tryInverse();
+    return toLocal && Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height).containsPoint(toLocal->apply(worldPoint));
 }
 
 } // namespace lark

@@ -345,12 +345,9 @@ bool ScrollView::containsWorldPoint(Vec2 worldPoint) const
     if (_viewSize.isEmpty()) {
         return false;
     }
-    const AffineTransform toWorld = getNodeToWorldTransform();
-    const float det = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
-    if (!(std::fabs(det) > 0.0f) || !std::isfinite(det)) {
-        return false; // squashed flat somewhere up the tree: covers nothing
-    }
-    return Rect(Vec2::zero(), _viewSize).containsPoint(toWorld.inverse().apply(worldPoint));
+    // Squashed flat somewhere up the tree: covers nothing.
+    const std::optional<AffineTransform> toLocal = getNodeToWorldTransform().tryInverse();
+    return toLocal && Rect(Vec2::zero(), _viewSize).containsPoint(toLocal->apply(worldPoint));
 }
 
 bool ScrollView::hasVisibleAncestors() const

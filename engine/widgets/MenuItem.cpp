@@ -64,7 +64,8 @@ bool MenuItem::containsWorldPoint(Vec2 worldPoint) const
     // Not inverse(): its identity for a flat transform would make a scale-0 button
     // hit-testable at its unscaled place.
     const std::optional<AffineTransform> toLocal = getNodeToWorldTransform().tryInverse();
-    return toLocal && Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height).containsPoint(toLocal->apply(worldPoint));
+    return toLocal &&
+           Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height).containsPoint(toLocal->apply(worldPoint));
 }
 
 } // namespace lark

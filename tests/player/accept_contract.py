@@ -362,9 +362,10 @@ def failures_in(log):
 class Dumps(Contract):
     def test_dump_shapes(self):
         names = ["scene", "find step", "tree", "data", "settings", "java", "sound", "http", "log"]
-        r = self.play(MAP + "\n".join(names) + "\n")
-        self.assertDumps(r, len(names), "one line per dump")
-        scene, found, tree, data, settings, java, sound, http, log = r.docs
+        # A tree at home too: the map has no visible node under a hidden one.
+        r = self.play(HOME + "tree\ntap start\nwait 3\n" + "\n".join(names) + "\n")
+        self.assertDumps(r, 1 + len(names), "one line per dump")
+        home_tree, scene, found, tree, data, settings, java, sound, http, log = r.docs
 
         with self.subTest("scene"):
             self.assertEqual(list(scene.keys()), ["scene"])
@@ -376,20 +377,25 @@ class Dumps(Contract):
                 self.assertEqual(node_shape_errors(node), [], "find: field types in %s" % node)
 
         with self.subTest("tree"):
-            self.assertIsNone(tree["parent"], "tree: the scene has no parent")
-            count = 0
-            for node, parent in walk(tree):
-                count += 1
-                self.assertEqual(list(node.keys()), FIELDS + ["children"], "tree: find's fields plus children")
-                self.assertEqual(node_shape_errors(node), [], "tree: field types in %s" % node["name"])
-                if parent is not None:
-                    self.assertEqual(node["parent"], parent["name"], "tree: parent is the parent's name")
-                    self.assertEqual(node["shown"], node["visible"] and parent["shown"],
-                                     "shown is the node's and all its ancestors' visibility: %s under %s"
-                                     % (node["name"], parent["name"]))
-                else:
-                    self.assertEqual(node["shown"], node["visible"], "shown of the scene")
-            self.assertGreater(count, 20, "the tree holds the running scene's nodes")
+            hidden_above = 0
+            for where, root in (("home", home_tree), ("map", tree)):
+                self.assertIsNone(root["parent"], "tree: the scene has no parent")
+                count = 0
+                for node, parent in walk(root):
+                    count += 1
+                    self.assertEqual(list(node.keys()), FIELDS + ["children"], "tree: find's fields plus children")
+                    self.assertEqual(node_shape_errors(node), [], "tree: field types in %s" % node["name"])
+                    if parent is not None:
+                        self.assertEqual(node["parent"], parent["name"], "tree: parent is the parent's name")
+                        self.assertEqual(node["shown"], node["visible"] and parent["shown"],
+                                         "shown is the node's and all its ancestors' visibility, in the %s "
+                                         "tree: %r (tag %d) under %r (shown %s)"
+                                         % (where, node["name"], node["tag"], parent["name"], parent["shown"]))
+                        hidden_above += node["visible"] and not parent["shown"]
+                    else:
+                        self.assertEqual(node["shown"], node["visible"], "shown of the scene")
+                self.assertGreater(count, 20, "the %s tree holds the running scene's nodes" % where)
+            self.assertGreater(hidden_above, 0, "some visible node sits under a hidden one, to test shown by")
             in_tree = [dict((k, n[k]) for k in FIELDS) for n, _ in walk(tree) if n["name"] == "step"]
             self.assertEqual(in_tree, found, "find step gives the tree's nodes in the same order")
 

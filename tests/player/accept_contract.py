@@ -209,7 +209,8 @@ class CoordinatesAndTime(Contract):
         self.assertTrue(launch and launch[0]["t"] == 0, "t counts from the launch: the splash at 0, got %s"
                         % launch[:1])
         times = [c["t"] for c in java]
-        self.assertTrue(times == sorted(times) and max(times) <= 450 * FRAME + 1e-4, "java times in order, within the run")
+        self.assertTrue(times == sorted(times) and max(times) <= 450 * FRAME + 1e-4,
+                        "java times in order, within the run")
         self.assertTrue(log and all(isinstance(e, dict) and e["t"] <= 450 * FRAME + 1e-4 for e in log),
                         "log lines carry their virtual time: %s" % log[:3])
 

@@ -11,14 +11,13 @@ A checker is a unittest module that ends with
 
 and is called with those paths first, then unittest's own options: -v / -q, -f,
 -k PATTERN (a test whose name holds PATTERN; may be given more than once) or the
-names of test classes and methods (FrameLaunch, FrameLaunch.test_back_key). A
+names of test classes and methods (Launch, BackKey.test_back_key). A
 selection that runs no test at all fails. The paths are in `lark_harness.paths`."""
 
 import concurrent.futures
 import http.server
 import json
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -114,9 +113,14 @@ class Run:
             except ValueError:
                 self.json_ok = False
                 self.docs.append(None)
+        self.labels = list(labels)
         self.dumps = dict(zip(labels, self.docs))
 
     def __getitem__(self, label):
+        if label not in self.dumps:
+            # A failure of the check that asks, with what the run did instead.
+            raise AssertionError("no dump %r: the run printed %d of its %d dumps; %s"
+                                 % (label, len(self.docs), len(self.labels), self.describe()))
         return self.dumps[label]
 
     def __contains__(self, label):

@@ -152,7 +152,8 @@ class Home(Shell):
         with self.subTest("start button"):
             # Scale 0 until 4 s, then pulsing to 1.1 x its layout scale and back.
             start_rest = at("start", 396)["scaleX"]
-            self.assertTrue(all(at("start", f)["scaleX"] == 0 and at("start", f)["w"] == 0 for f in samples if f <= 336),
+            self.assertTrue(all(at("start", f)["scaleX"] == 0 and at("start", f)["w"] == 0
+                                for f in samples if f <= 336),
                             "the start button stays at scale 0 for 4 s: %s" % [at("start", f)["scaleX"]
                                                                                for f in samples])
             self.assertGreater(start_rest, 0, "the start button's rest scale")
@@ -258,7 +259,8 @@ class Home(Shell):
         s.add("tap kefu", "frames 30").dump("again", "find kefu_shu")
         r = self.played(s, "home buttons")
         self.assertEqual(len(calls(r["java1"], "onCommon")), 1, "the rate button asks for the rating page")
-        self.assertEqual(len(calls(r["java1"], "onMore")), 2, "each more-games tap calls onMore, also during the entrance")
+        self.assertEqual(len(calls(r["java1"], "onMore")), 2,
+                         "each more-games tap calls onMore, also during the entrance")
         panel0, panel = self.one(r["panel0"], "kefu panel"), self.one(r["panel"], "kefu panel at 0.5 s")
         self.assertTrue(0 < panel0["scaleX"] < panel["scaleX"] and near(panel["scaleX"], 1.0, 1e-4),
                         "the customer-service panel pops in over 0.5 s: %s %s" % (panel0, panel))
@@ -318,7 +320,8 @@ class Map(Shell):
         for wait in (1, 10, 16):
             with self.subTest(frames_into_the_unfold=wait):
                 s = Script(CONSENT, *TO_MAP, "tap @mainbtn_set_on.png", "frames %d" % wait, "tap step#1", "frames 60")
-                s.dump("scene", "scene").dump("gear", "find @mainbtn_set_off.png").dump("home", "find @mainbtn_home.png")
+                s.dump("scene", "scene").dump("gear", "find @mainbtn_set_off.png")
+                s.dump("home", "find @mainbtn_home.png")
                 r = self.played(s, "map tap")
                 self.assertEqual((r["scene"], shown(r["gear"]), shown(r["home"])), ({"scene": 3}, [], []),
                                  "the tap folds the menu and starts no step")
@@ -589,7 +592,8 @@ class Trophies(Shell):
         cups = [n for n, _ in walk(panels[0]) if n["name"] == "jiangbei"]
         self.assertEqual([n["tag"] for n in cups if n["visible"]], [3], "trophy 3 is the one shown")
         cup1, cup30 = self.one(r["cup1"], "trophy"), self.one(r["cup30"], "trophy")
-        self.assertTrue(0 <= cup1["scaleX"] < 0.3 and near(cup30["scaleX"], 1.0, 1e-4), "the trophy grows to 1 in 0.5 s")
+        self.assertTrue(0 <= cup1["scaleX"] < 0.3 and near(cup30["scaleX"], 1.0, 1e-4),
+                        "the trophy grows to 1 in 0.5 s: %s %s" % (cup1, cup30))
         light1, light30, light60 = (self.one(r[k], "light") for k in ("light1", "light30", "light60"))
         self.assertTrue(not light1["visible"] and light30["visible"], "the light shows once the trophy has grown")
         self.assertNear(light60["rotation"], 180, 0.5, "the light turns 180 degrees a second")
@@ -756,7 +760,8 @@ class Album(Shell):
     def test_album_without_open_cards(self):
         # With no open card only the close button acts: every card back and a tap beside
         # them do nothing, and nothing below reacts.
-        s = Script(CONSENT, *TO_MAP, "tap @mainbtn_collect.png", "frames 60", *["tap card#%d" % i for i in range(1, 13)],
+        s = Script(CONSENT, *TO_MAP, "tap @mainbtn_collect.png", "frames 60",
+                   *["tap card#%d" % i for i in range(1, 13)],
                    "tap 384 512", "frames 40").dump("copy", "find selectView").dump("veil", "find huiceng")
         s.dump("sound", "sound").dump("cards", "find card").dump("scene", "scene")
         s.add("tap btn_close", "frames 1").dump("closed", "find card").dump("close", "find btn_close")

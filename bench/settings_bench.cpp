@@ -1,6 +1,7 @@
 // The settings store's costs on the main thread: one durable write, the game's full
-// write of its persisted values (41 keys, every one its own transaction), a read, and
-// opening a store of that size at start-up. The goal: the full write well inside one
+// write of its persisted values (41 keys, each its own transaction, and all of them in
+// one batch as the game saves them), a read, and opening a store of that size at
+// start-up. The goal: the full write well inside one
 // 1/60 s frame, so that saving progress never drops a frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -81,6 +82,20 @@ void BM_WriteAllProgress(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 41);
 }
 BENCHMARK(BM_WriteAllProgress)->Unit(benchmark::kMillisecond);
+
+void BM_WriteAllProgressInOneBatch(benchmark::State& state)
+{
+    ScratchStore scratch;
+    SettingsStore& store = SettingsStore::getInstance();
+    int round = 0;
+    for (auto _ : state) {
+        SettingsStore::Batch save(store);
+        writeProgress(store, ++round);
+        benchmark::DoNotOptimize(save.commit());
+    }
+    state.SetItemsProcessed(state.iterations() * 41);
+}
+BENCHMARK(BM_WriteAllProgressInOneBatch)->Unit(benchmark::kMillisecond);
 
 void BM_GetOneValue(benchmark::State& state)
 {

@@ -30,8 +30,7 @@ bool touchIsOn(const Node* node, const Touch* touch)
     if (!isShown(*node)) {
         return false;
     }
-    const Size size = node->getContentSize();
-    return Rect(0.0f, 0.0f, size.width, size.height).containsPoint(node->convertToNodeSpace(touch->getLocation()));
+    return node->hitTestContent(touch->getLocation());
 }
 
 void addSubtreeBelow(Node* node, std::vector<Node*>& out)

@@ -17,7 +17,10 @@ Driver::Driver(PlayerOptions options, Output& output)
 {
 }
 
-Driver::~Driver() = default;
+Driver::~Driver()
+{
+    stopRecordingLog();
+}
 
 void Driver::registerCommand(const std::string& name, const std::string& usage, CommandParser parser,
                              CommandPhase phase)
@@ -37,11 +40,16 @@ Scene* Driver::runningScene() const
 
 std::vector<LogLine> Driver::logLinesSinceLaunch() const
 {
-    std::vector<LogLine> lines = Logger::getInstance().lines();
-    // The log may have been cleared since (tests do): then all of it is newer.
-    const std::size_t start = _logStart <= lines.size() ? _logStart : 0;
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(start));
-    return lines;
+    std::lock_guard<std::mutex> lock(_runLogMutex);
+    return _runLog;
+}
+
+void Driver::stopRecordingLog()
+{
+    if (_logListener != 0) {
+        Logger::getInstance().removeListener(_logListener);
+        _logListener = 0;
+    }
 }
 
 void Driver::prepare()
@@ -62,8 +70,7 @@ void Driver::prepare()
         files.setWritablePath(_options.dataDir);
     }
     std::srand(_options.seed);
-    // Layout particle nodes become real systems, and every run's sparkles start from the seed.
-    ParticleSystem::registerWithLayoutLoader();
+    // Every run's sparkles start from the seed.
     ParticleSystem::setRandomSeed(_options.seed);
 }
 
@@ -73,7 +80,16 @@ void Driver::launch()
         return;
     }
     _launched = true;
-    _logStart = Logger::getInstance().lines().size();
+    {
+        std::lock_guard<std::mutex> lock(_runLogMutex);
+        _runLog.clear();
+    }
+    if (_logListener == 0) {
+        _logListener = Logger::getInstance().addListener([this](const LogLine& line) {
+            std::lock_guard<std::mutex> lock(_runLogMutex);
+            _runLog.push_back(line);
+        });
+    }
     for (auto& hook : _beforeLaunch) {
         hook();
     }
@@ -91,6 +107,7 @@ void Driver::shutDown()
     // The scene and its views go first: their exit handlers may still ask for the app.
     _director->reset();
     Application::destroyInstance();
+    stopRecordingLog();
     _launched = false;
     _background = false;
 }

@@ -8,6 +8,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,8 @@ public:
 
     bool isLaunched() const { return _launched; }
     // The engine log from the launch on: what the player said before it (a window
-    // that would not open, the demo's folder) is its own, not the run's.
+    // that would not open, the demo's folder) is its own, not the run's. Every line
+    // of the run, however many the engine log itself has let go.
     std::vector<LogLine> logLinesSinceLaunch() const;
     // Builds the game: before-launch hooks, the application object, its launch call.
     // Throws CommandFailed when the launch fails. Does nothing the second time.
@@ -114,6 +116,7 @@ private:
 
     void prepare();
     void shutDown();
+    void stopRecordingLog();
 
     PlayerOptions _options;
     Output& _output;
@@ -124,7 +127,11 @@ private:
     std::function<Application*()> _factory;
     std::vector<std::function<void()>> _beforeLaunch;
     bool _launched = false;
-    std::size_t _logStart = 0;
+    // The run's copy of the engine log, written by a log listener (on whichever
+    // thread logs) from the launch to the shut-down.
+    mutable std::mutex _runLogMutex;
+    std::vector<LogLine> _runLog;
+    int _logListener = 0;
     bool _background = false;
     bool _quit = false;
 };

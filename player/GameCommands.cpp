@@ -3,7 +3,7 @@
 #include "player/GameCommands.h"
 
 #include "engine/core/Application.h"
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/state/TrophyManager.h"
 #include "game/state/VexoData.h"

@@ -38,7 +38,8 @@ const char* playerUsage()
 {
     return "usage: lark_player [--headless] [--script FILE|-] [--assets DIR] [--data DIR]\n"
            "                   [--size WxH] [--safe-top N] [--seed N] [--service URL]\n"
-           "                   [--ads auto|manual] [--banner-height N]";
+           "                   [--ads auto|manual] [--banner-height N]\n"
+           "                   [--present auto|surface|texture]";
 }
 
 std::string normaliseServiceUrl(const std::string& url)
@@ -115,7 +116,7 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& args, const Opt
         }
         if (name != "--script" && name != "--assets" && name != "--data" && name != "--size" &&
             name != "--safe-top" && name != "--seed" && name != "--service" && name != "--ads" &&
-            name != "--banner-height") {
+            name != "--banner-height" && name != "--present") {
             return fail(name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument " + name);
         }
         auto v = value();
@@ -175,6 +176,16 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& args, const Opt
                 return fail("--banner-height wants a whole number of points from 0: " + text);
             }
             o.bannerHeight = *n;
+        } else if (name == "--present") {
+            if (text == "auto") {
+                o.present = PresentMode::Auto;
+            } else if (text == "surface") {
+                o.present = PresentMode::Surface;
+            } else if (text == "texture") {
+                o.present = PresentMode::Texture;
+            } else {
+                return fail("--present wants auto, surface or texture: " + text);
+            }
         }
     }
 

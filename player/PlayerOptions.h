@@ -11,6 +11,9 @@
 namespace lark::player {
 
 enum class AdsMode { Auto, Manual };
+// How the window shows frames: its own surface, an accelerated renderer's texture, or
+// (auto) the texture only when the renderer is accelerated for real.
+enum class PresentMode { Auto, Surface, Texture };
 
 struct PlayerOptions {
     // --headless given. Without it a window is wanted when a display is there.
@@ -31,6 +34,7 @@ struct PlayerOptions {
     std::string serviceUrl;
     AdsMode ads = AdsMode::Manual;
     int bannerHeight = 50;
+    PresentMode present = PresentMode::Auto;
     bool help = false;
 };
 

@@ -70,7 +70,14 @@ void registerServiceCommands(Driver& driver)
                 }
                 throw UsageError("'" + printable(text) + "' is not a valid " + type);
             }
-            return [services, key, value = *value](Driver&) { services->store().setValue(key, value); };
+            return [services, key, value = *value](Driver&) {
+                // The value holds in memory all the same; the script must not go on
+                // as if a later run would find it.
+                if (!services->store().setValue(key, value)) {
+                    throw CommandFailed("the settings store cannot keep " + key
+                                        + " (see its log line); the value lasts only this run");
+                }
+            };
         },
         CommandPhase::BeforeLaunch);
 

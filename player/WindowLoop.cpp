@@ -72,15 +72,16 @@ void WindowLoop::takeEvents()
     bool exposed = false;
     SDL_Event event;
     while (_window.pollEvent(event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             exposed = true;
         }
         _input.handleEvent(event);
     }
-    // A window uncovered while the loop is stopped (the app in the background) would
-    // stay blank until the next frame; the last frame is shown again.
+    // A window uncovered or resized would stay blank until the frame changes (never,
+    // while the loop is stopped in the background): the last frame is shown again.
     if (exposed && _composed) {
-        _window.present(_frame);
+        _window.refresh();
     }
 }
 

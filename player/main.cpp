@@ -65,8 +65,10 @@ int main(int argc, char** argv)
     std::unique_ptr<GameWindow> window;
     if (!options.headless) {
         std::string why;
-        window = GameWindow::open(options.width, options.height, "lark player", why);
-        if (!window) {
+        window = GameWindow::open(options.width, options.height, "lark player", why, options.present);
+        if (window) {
+            logf("window: frames go to %s", window->describePresentPath().c_str());
+        } else {
             // The same command line as if there were no display, defaults included.
             logf("player: cannot open a window (%s); running headless", why.c_str());
             defaults.displayPresent = false;

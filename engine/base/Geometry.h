@@ -184,4 +184,25 @@ struct Color4B {
 
 inline float degreesToRadians(float degrees) { return degrees * 3.14159265358979323846f / 180.0f; }
 
+// A rectangle of whole pixels, ends exclusive: columns x0 … x1 − 1, rows y0 … y1 − 1.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+};
+
+// The part of the rectangle at (x, y) of w × h that lies on a picture of width ×
+// height; a negative size is empty. Widened on the way, so a rectangle far off the
+// picture cannot overflow.
+inline PixelRect clipPixelRect(int x, int y, int w, int h, int width, int height)
+{
+    PixelRect r;
+    r.x0 = static_cast<int>(std::clamp<std::int64_t>(x, 0, width));
+    r.y0 = static_cast<int>(std::clamp<std::int64_t>(y, 0, height));
+    r.x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(x) + std::max(0, w), 0, width));
+    r.y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(y) + std::max(0, h), 0, height));
+    return r;
+}
+
 } // namespace lark

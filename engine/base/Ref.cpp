@@ -7,7 +7,41 @@
 
 namespace lark {
 
-Ref::~Ref() = default;
+void detail::dropWeakBlock(WeakBlock* block)
+{
+    if (--block->weakCount == 0 && !block->objectHolds) {
+        delete block;
+    }
+}
+
+Ref::~Ref()
+{
+    // Also reached by a plain delete (a failed init) that never went through release().
+    markDead();
+    if (_weakBlock != nullptr) {
+        // Weak references dropped during the destructors left the block to us.
+        _weakBlock->objectHolds = false;
+        if (_weakBlock->weakCount == 0) {
+            delete _weakBlock;
+        }
+    }
+}
+
+detail::WeakBlock* Ref::getWeakBlock()
+{
+    if (_weakBlock == nullptr) {
+        _weakBlock = new detail::WeakBlock();
+        _weakBlock->alive = _referenceCount > 0; // a first weak reference to a dying object
+    }
+    return _weakBlock;
+}
+
+void Ref::markDead()
+{
+    if (_weakBlock != nullptr) {
+        _weakBlock->alive = false;
+    }
+}
 
 void Ref::retain()
 {
@@ -19,6 +53,9 @@ void Ref::release()
 {
     LARK_ASSERT(_referenceCount > 0, "release of a dead object");
     if (--_referenceCount == 0) {
+        // Weak references read as gone before any destructor runs: a child freed by
+        // its dying parent must not find the parent through one.
+        markDead();
         delete this;
     }
 }

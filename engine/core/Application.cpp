@@ -1,6 +1,8 @@
 // The process-wide application slot.
 #include "engine/core/Application.h"
 
+#include "engine/nodes/ParticleSystem.h"
+
 namespace lark {
 
 namespace {
@@ -25,6 +27,10 @@ Application::Application()
     // destructor that asks for the instance does not see itself.
     g_application = this;
     delete previous;
+    // Every host launches through here (a device through the game library's start-up
+    // hook, the player through the same hook or its demo), so this is where the
+    // engine's own node kinds are joined to the layout loader.
+    ParticleSystem::registerWithLayoutLoader();
 }
 
 Application::~Application()

@@ -25,7 +25,9 @@ public:
     virtual void applicationWillEnterForeground() = 0;
 
 protected:
-    // Takes the slot, deleting the previous occupant first.
+    // Takes the slot, deleting the previous occupant first, and sets up what every
+    // launch needs: the layout loader makes its particle nodes as ParticleSystems
+    // (a host that wants other emitters sets its factory after this).
     Application();
 };
 

@@ -34,6 +34,12 @@ bool isRegularFile(const fs::path& path)
     return fs::is_regular_file(path, ec);
 }
 
+bool isFolder(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
 } // namespace
 
 FileUtils& FileUtils::getInstance()
@@ -105,6 +111,25 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
         }
     }
     return {};
+}
+
+bool FileUtils::isFolderNotFile(const std::string& name) const
+{
+    // Refused names have been logged as such, and say nothing about folders.
+    if (name.empty() || hasParentComponent(name) || !fullPathForFilename(name).empty()) {
+        return false;
+    }
+    const fs::path asked(name);
+    if (asked.is_absolute()) {
+        return isFolder(asked);
+    }
+    const fs::path root(_root);
+    for (const std::string& searchPath : _searchPaths) {
+        if (isFolder(root / fs::path(searchPath) / asked)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const

@@ -27,6 +27,10 @@ public:
     // ".." parts are refused: assets never leave the pack.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+    // True when no file answers to `name` but a folder does, at one of the places
+    // fullPathForFilename looks: a loader then says "is a folder, not a file" rather
+    // than "not found", which would send the person looking for a missing file.
+    bool isFolderNotFile(const std::string& name) const;
 
     // Whole-file reads of a name resolved as above; empty when missing or unreadable.
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;

@@ -2,6 +2,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 
 namespace lark {
 
@@ -127,6 +129,60 @@ Rect Node::getWorldBoundingBox() const
     return getNodeToWorldTransform().apply(Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height));
 }
 
+// [SECTION] hit tests ----------------------------------------------------------------
+
+namespace {
+
+bool hasArea(const Rect& r)
+{
+    return r.size.width > 0.0f && r.size.height > 0.0f;
+}
+
+} // namespace
+
+bool Node::hitTestContent(Vec2 worldPoint) const
+{
+    return hitTestRect(worldPoint, Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height));
+}
+
+bool Node::hitTestRect(Vec2 worldPoint, const Rect& nodeRect) const
+{
+    if (!hasArea(nodeRect)) {
+        return false;
+    }
+    // Not inverse(): its identity for a flat transform would put a point of a scale-0
+    // node back at its unscaled place.
+    const std::optional<AffineTransform> toLocal = getNodeToWorldTransform().tryInverse();
+    return toLocal && nodeRect.containsPoint(toLocal->apply(worldPoint));
+}
+
+bool Node::hitTestBoundingBox(Vec2 worldPoint) const
+{
+    return hitTestBoundingBoxEx(worldPoint, 0.0f);
+}
+
+bool Node::hitTestBoundingBoxEx(Vec2 worldPoint, float size) const
+{
+    // The box of a scale-0 node shrinks to a point, and a point on an edge counts as
+    // inside: without an area the node would answer a tap right on its anchor.
+    const Rect box = getBoundingBox();
+    if (!hasArea(box)) {
+        return false;
+    }
+    Vec2 local = worldPoint;
+    if (_parent != nullptr) {
+        const std::optional<AffineTransform> parentToLocal = _parent->getNodeToWorldTransform().tryInverse();
+        if (!parentToLocal) {
+            return false;
+        }
+        local = parentToLocal->apply(worldPoint);
+    }
+    if (size <= 0.0f) {
+        return box.containsPoint(local);
+    }
+    return box.intersectsRect(Rect(local.x - size * 0.5f, local.y - size * 0.5f, size, size));
+}
+
 // [SECTION] look ---------------------------------------------------------------------
 
 void Node::setVisible(bool visible)
@@ -205,6 +261,7 @@ void Node::insertChild(Node* child, int localZOrder)
     child->_orderOfArrival = g_nextArrival++;
     _children.push_back(child);
     _childrenDirty = true;
+    markDrawOrderChanged();
     if (_running) {
         child->onEnter();
     }
@@ -282,6 +339,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
     }
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->_parent = nullptr;
+    markDrawOrderChanged();
     child->release();
 }
 
@@ -300,6 +358,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
     // Take the list first: exit handlers may add or remove children.
     std::vector<Node*> children;
     children.swap(_children);
+    markDrawOrderChanged();
     for (Node* child : children) {
         if (child->_running) {
             child->onExit();
@@ -322,6 +381,7 @@ void Node::setLocalZOrder(int z)
     _localZOrder = z;
     if (_parent != nullptr) {
         _parent->_childrenDirty = true;
+        markDrawOrderChanged();
     }
 }
 
@@ -333,6 +393,7 @@ void Node::reorderChild(Node* child, int localZOrder)
     child->_orderOfArrival = g_nextArrival++;
     child->_localZOrder = localZOrder;
     _childrenDirty = true;
+    markDrawOrderChanged();
 }
 
 void Node::sortAllChildren()
@@ -364,6 +425,7 @@ void Node::onEnter()
 {
     _running = true;
     resume();
+    registerOwnListeners();
     // Children that join during an enter handler get their own onEnter from addChild.
     std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
     for (auto& child : children) {
@@ -383,6 +445,7 @@ void Node::onExit()
     }
     pause();
     _running = false;
+    unregisterOwnListeners();
 }
 
 void Node::cleanup()
@@ -484,6 +547,79 @@ void Node::unscheduleUpdate()
 
 void Node::update(float)
 {
+}
+
+// [SECTION] listeners ----------------------------------------------------------------
+
+void Node::addEventListener(EventListener* listener)
+{
+    addOwnListener(listener, 0);
+}
+
+void Node::addEventListenerWithFixedPriority(EventListener* listener, int priority)
+{
+    LARK_ASSERT(priority != 0, "fixed priority 0 is reserved for scene-graph listeners");
+    if (priority != 0) {
+        addOwnListener(listener, priority);
+    }
+}
+
+void Node::addOwnListener(EventListener* listener, int fixedPriority)
+{
+    LARK_ASSERT(listener != nullptr, "addEventListener of null");
+    if (listener == nullptr) {
+        return;
+    }
+    for (const OwnListener& own : _ownListeners) {
+        if (own.listener.get() == listener) {
+            return;
+        }
+    }
+    _ownListeners.push_back({RefPtr<EventListener>(listener), fixedPriority});
+    if (_running) {
+        registerOwnListeners();
+    }
+}
+
+void Node::removeEventListener(EventListener* listener)
+{
+    auto it = std::find_if(_ownListeners.begin(), _ownListeners.end(),
+                           [&](const OwnListener& own) { return own.listener.get() == listener; });
+    if (it == _ownListeners.end()) {
+        return;
+    }
+    // Kept to the end of the call: a delivery may be inside the listener's handler.
+    RefPtr<EventListener> keep = it->listener;
+    _ownListeners.erase(it);
+    if (listener->getNode() == this) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    }
+}
+
+void Node::registerOwnListeners()
+{
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (const OwnListener& own : _ownListeners) {
+        EventListener* listener = own.listener.get();
+        if (listener->isRegistered()) {
+            continue;
+        }
+        if (own.fixedPriority == 0) {
+            dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+        } else {
+            dispatcher->addEventListenerWithFixedPriority(listener, own.fixedPriority, this);
+        }
+    }
+}
+
+void Node::unregisterOwnListeners()
+{
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (const OwnListener& own : _ownListeners) {
+        if (own.listener->getNode() == this) {
+            dispatcher->removeEventListener(own.listener.get());
+        }
+    }
 }
 
 void Node::pause()

@@ -15,6 +15,7 @@
 namespace lark {
 
 class Action;
+class EventListener;
 class Renderer;
 class Scene;
 
@@ -84,6 +85,21 @@ public:
     // The same in world space.
     Rect getWorldBoundingBox() const;
 
+    // ---- hit tests (world points, edges included) -------------------------------------
+    // A node squashed flat on the way to the world (a scale of 0 on it or an ancestor)
+    // and an empty rectangle cover nothing.
+    // Whether the point lies on the content rectangle as drawn: turned and scaled.
+    bool hitTestContent(Vec2 worldPoint) const;
+    // The same for any rectangle of the node's own space.
+    bool hitTestRect(Vec2 worldPoint, const Rect& nodeRect) const;
+    // Whether the point, taken into the parent's space, lies in getBoundingBox(): the
+    // upright rectangle round the content, so a turned node also answers beside its
+    // corners.
+    bool hitTestBoundingBox(Vec2 worldPoint) const;
+    // The same with a tolerance: whether a square of side `size` centred on the point
+    // (in the parent's space) meets the bounding box.
+    bool hitTestBoundingBoxEx(Vec2 worldPoint, float size) const;
+
     // ---- look ---------------------------------------------------------------------
     bool isVisible() const { return _visible; }
     virtual void setVisible(bool visible);
@@ -131,6 +147,9 @@ public:
     // Children in draw order (stable by depth, then order of adding).
     void sortAllChildren();
     std::uint64_t getOrderOfArrival() const { return _orderOfArrival; }
+    // Changes whenever the draw order of any tree may have changed: a child added or
+    // removed, a depth changed. Whoever keeps an order of nodes compares it.
+    static std::uint64_t getDrawOrderSerial() { return s_drawOrderSerial; }
 
     Scene* getScene() const;
 
@@ -169,6 +188,16 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
 
+    // ---- listeners ----------------------------------------------------------------
+    // Touch and key listeners that belong to the node: each is registered with the
+    // director's dispatcher while the node is on the stage (scene-graph priority, or a
+    // fixed one) and taken out, with its claims, when the node leaves. The node keeps
+    // them over a leave and a clean-up, so that entering again brings each back once,
+    // and drops them when it dies. A listener already the node's is not added twice.
+    void addEventListener(EventListener* listener);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+
     // Pauses / resumes this node's actions, schedules and touch listeners (not its
     // children's).
     virtual void pause();
@@ -191,6 +220,7 @@ public:
 protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
+    static void markDrawOrderChanged() { ++s_drawOrderSerial; }
 
     std::string _name;
     int _tag = kInvalidTag;
@@ -210,6 +240,18 @@ protected:
     bool _childrenDirty = false;
     bool _running = false;
     void* _userData = nullptr;
+
+private:
+    struct OwnListener {
+        RefPtr<EventListener> listener;
+        int fixedPriority = 0; // 0: scene-graph priority
+    };
+    void addOwnListener(EventListener* listener, int fixedPriority);
+    void registerOwnListeners();
+    void unregisterOwnListeners();
+
+    std::vector<OwnListener> _ownListeners;
+    static inline std::uint64_t s_drawOrderSerial = 1;
 };
 
 // The root of a running tree; its content size is the window's.

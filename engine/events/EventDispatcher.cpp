@@ -1,7 +1,10 @@
-// Touch and key delivery in priority order, with per-touch claims.
+// Touch and key delivery in priority order, with per-touch claims; the order is kept
+// between events and worked out again after a change.
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Assert.h"
 #include "engine/core/Node.h"
@@ -31,6 +34,17 @@ EventDispatcher::~EventDispatcher()
 
 // [SECTION] registration -------------------------------------------------------------
 
+void EventDispatcher::registerListener(EventListener* listener, Node* node, int priority)
+{
+    listener->_node = node;
+    listener->_fixedPriority = priority;
+    listener->_registered = true;
+    listener->_paused = node != nullptr && !node->isRunning();
+    listener->_order = _nextOrder++;
+    _listeners.emplace_back(listener);
+    _listenersChanged = true;
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
 {
     LARK_ASSERT(listener != nullptr && node != nullptr, "listener and node required");
@@ -38,15 +52,10 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (listener == nullptr || node == nullptr || listener->_registered) {
         return;
     }
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    listener->_registered = true;
-    listener->_paused = !node->isRunning();
-    listener->_order = _nextOrder++;
-    _listeners.emplace_back(listener);
+    registerListener(listener, node, 0);
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority)
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority, Node* node)
 {
     LARK_ASSERT(listener != nullptr, "listener required");
     LARK_ASSERT(priority != 0, "fixed priority 0 is reserved for scene-graph listeners");
@@ -54,12 +63,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     if (listener == nullptr || priority == 0 || listener->_registered) {
         return;
     }
-    listener->_node = nullptr;
-    listener->_fixedPriority = priority;
-    listener->_registered = true;
-    listener->_paused = false;
-    listener->_order = _nextOrder++;
-    _listeners.emplace_back(listener);
+    registerListener(listener, node, priority);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener)
@@ -74,9 +78,11 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     }
     RefPtr<EventListener> keep = *it;
     _listeners.erase(it);
+    _listenersChanged = true;
     listener->_registered = false;
     listener->_node = nullptr;
     if (listener->getType() == EventListener::Type::TouchOneByOne) {
+        // Its claims go too: registered again, it hears a held touch no more.
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
         touchListener->_claimed.clear();
     }
@@ -107,6 +113,7 @@ void EventDispatcher::removeAllEventListeners()
 {
     std::vector<RefPtr<EventListener>> listeners;
     listeners.swap(_listeners);
+    _listenersChanged = true;
     for (auto& listener : listeners) {
         listener->_registered = false;
         listener->_node = nullptr;
@@ -146,18 +153,18 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive)
 
 namespace {
 
-// Position of every node of the running tree in draw order (later draws on top).
-void collectDrawOrder(Node* node, std::vector<Node*>& out)
+// Every node of the tree in draw order (later draws on top), numbered from `next`.
+void numberDrawOrder(Node* node, std::unordered_map<const Node*, std::size_t>& rank, std::size_t& next)
 {
     node->sortAllChildren();
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        collectDrawOrder(children[i], out);
+        numberDrawOrder(children[i], rank, next);
     }
-    out.push_back(node);
+    rank[node] = next++;
     for (; i < children.size(); ++i) {
-        collectDrawOrder(children[i], out);
+        numberDrawOrder(children[i], rank, next);
     }
 }
 
@@ -167,6 +174,71 @@ Node* rootOf(Node* node)
         node = node->getParent();
     }
     return node;
+}
+
+void sortOneType(const std::vector<RefPtr<EventListener>>& listeners, EventListener::Type type,
+                 std::vector<EventListener*>& out)
+{
+    struct Ranked {
+        EventListener* listener;
+        std::size_t rank;
+    };
+    std::vector<EventListener*> negative, positive;
+    std::vector<Ranked> sceneGraph;
+    for (const auto& listener : listeners) {
+        if (listener->getType() != type) {
+            continue;
+        }
+        if (listener->getFixedPriority() == 0) {
+            sceneGraph.push_back({listener.get(), 0});
+        } else if (listener->getFixedPriority() < 0) {
+            negative.push_back(listener.get());
+        } else {
+            positive.push_back(listener.get());
+        }
+    }
+    // Registration order breaks ties; it is also the order of the list.
+    auto byFixed = [](const EventListener* a, const EventListener* b) {
+        return a->getFixedPriority() < b->getFixedPriority();
+    };
+    std::stable_sort(negative.begin(), negative.end(), byFixed);
+    std::stable_sort(positive.begin(), positive.end(), byFixed);
+
+    if (!sceneGraph.empty()) {
+        // Each listener's node ranks by its place in the draw order of its tree, the
+        // trees one after another in the order their first listener came: the node
+        // drawn last (on top) hears first, and of one node's listeners the later one.
+        std::unordered_map<const Node*, std::size_t> rank;
+        std::unordered_set<const Node*> roots;
+        std::size_t next = 0;
+        for (Ranked& entry : sceneGraph) {
+            Node* root = rootOf(entry.listener->getSceneGraphNode());
+            if (roots.insert(root).second) {
+                numberDrawOrder(root, rank, next);
+            }
+            entry.rank = rank[entry.listener->getSceneGraphNode()];
+        }
+        std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
+                         [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; });
+        // Equal ranks are listeners of one node, still in registration order: later first.
+        for (std::size_t i = 0; i < sceneGraph.size();) {
+            std::size_t j = i + 1;
+            while (j < sceneGraph.size() && sceneGraph[j].rank == sceneGraph[i].rank) {
+                ++j;
+            }
+            std::reverse(sceneGraph.begin() + static_cast<std::ptrdiff_t>(i),
+                         sceneGraph.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
+
+    out.clear();
+    out.reserve(negative.size() + sceneGraph.size() + positive.size());
+    out.insert(out.end(), negative.begin(), negative.end());
+    for (const Ranked& entry : sceneGraph) {
+        out.push_back(entry.listener);
+    }
+    out.insert(out.end(), positive.begin(), positive.end());
 }
 
 } // namespace
@@ -179,62 +251,23 @@ bool EventDispatcher::isNodeListening(const EventListener& listener)
     return listener._node->isRunning();
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(int type) const
+void EventDispatcher::sortListeners()
 {
-    std::vector<EventListener*> negative, sceneGraph, positive;
-    for (const auto& listener : _listeners) {
-        if (static_cast<int>(listener->getType()) != type) {
-            continue;
-        }
-        if (listener->_node != nullptr) {
-            sceneGraph.push_back(listener.get());
-        } else if (listener->_fixedPriority < 0) {
-            negative.push_back(listener.get());
-        } else {
-            positive.push_back(listener.get());
-        }
+    const std::uint64_t drawOrder = Node::getDrawOrderSerial();
+    if (!_listenersChanged && drawOrder == _sortedForDrawOrder) {
+        return;
     }
-    auto byFixed = [](const EventListener* a, const EventListener* b) {
-        if (a->_fixedPriority != b->_fixedPriority) {
-            return a->_fixedPriority < b->_fixedPriority;
-        }
-        return a->_order < b->_order;
-    };
-    std::stable_sort(negative.begin(), negative.end(), byFixed);
-    std::stable_sort(positive.begin(), positive.end(), byFixed);
+    sortOneType(_listeners, EventListener::Type::TouchOneByOne, _sortedTouch);
+    sortOneType(_listeners, EventListener::Type::Keyboard, _sortedKeyboard);
+    _listenersChanged = false;
+    _sortedForDrawOrder = drawOrder;
+}
 
-    if (!sceneGraph.empty()) {
-        // Rank each listener's node by its place in the draw order of its tree: the
-        // node drawn last (on top) hears first.
-        std::vector<Node*> roots;
-        for (EventListener* listener : sceneGraph) {
-            Node* root = rootOf(listener->_node);
-            if (std::find(roots.begin(), roots.end(), root) == roots.end()) {
-                roots.push_back(root);
-            }
-        }
-        std::vector<Node*> order;
-        for (Node* root : roots) {
-            collectDrawOrder(root, order);
-        }
-        auto rank = [&](const EventListener* l) {
-            return static_cast<std::size_t>(std::find(order.begin(), order.end(), l->_node) - order.begin());
-        };
-        std::stable_sort(sceneGraph.begin(), sceneGraph.end(), [&](const EventListener* a, const EventListener* b) {
-            std::size_t ra = rank(a), rb = rank(b);
-            if (ra != rb) {
-                return ra > rb;
-            }
-            return a->_order > b->_order; // the later listener on the same node first
-        });
-    }
-
-    std::vector<RefPtr<EventListener>> result;
-    result.reserve(negative.size() + sceneGraph.size() + positive.size());
-    for (auto* l : negative) result.emplace_back(l);
-    for (auto* l : sceneGraph) result.emplace_back(l);
-    for (auto* l : positive) result.emplace_back(l);
-    return result;
+std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListener::Type type)
+{
+    sortListeners();
+    const auto& sorted = type == EventListener::Type::TouchOneByOne ? _sortedTouch : _sortedKeyboard;
+    return std::vector<RefPtr<EventListener>>(sorted.begin(), sorted.end());
 }
 
 // [SECTION] delivery -----------------------------------------------------------------
@@ -244,19 +277,20 @@ void EventDispatcher::handleTouchDown(int id, Vec2 location)
     if (_touches.count(id) != 0) {
         handleTouchCancel(id);
     }
-    _touches[id] = RefPtr<Touch>(new Touch(id, location));
-    _touches[id]->release(); // the map holds the only reference
-    dispatchTouch(id, location, static_cast<int>(EventTouch::EventCode::Began));
+    RefPtr<Touch> touch(new Touch(id, location));
+    touch->release(); // the handle holds the only reference
+    _touches[id] = TouchRecord{touch, {}};
+    dispatchTouch(id, location, EventTouch::EventCode::Began);
 }
 
 void EventDispatcher::handleTouchMove(int id, Vec2 location)
 {
-    dispatchTouch(id, location, static_cast<int>(EventTouch::EventCode::Moved));
+    dispatchTouch(id, location, EventTouch::EventCode::Moved);
 }
 
 void EventDispatcher::handleTouchUp(int id, Vec2 location)
 {
-    dispatchTouch(id, location, static_cast<int>(EventTouch::EventCode::Ended));
+    dispatchTouch(id, location, EventTouch::EventCode::Ended);
 }
 
 void EventDispatcher::handleTouchCancel(int id)
@@ -265,74 +299,95 @@ void EventDispatcher::handleTouchCancel(int id)
     if (it == _touches.end()) {
         return;
     }
-    dispatchTouch(id, it->second->getLocation(), static_cast<int>(EventTouch::EventCode::Cancelled));
+    dispatchTouch(id, it->second.touch->getLocation(), EventTouch::EventCode::Cancelled);
 }
 
-void EventDispatcher::dispatchTouch(int id, Vec2 location, int codeValue)
+void EventDispatcher::deliverTouchDown(int id, const RefPtr<Touch>& touch)
 {
-    auto found = _touches.find(id);
-    if (found == _touches.end()) {
-        return; // a move or up without a down
-    }
-    RefPtr<Touch> touch = found->second;
-    const auto code = static_cast<EventTouch::EventCode>(codeValue);
-    if (code != EventTouch::EventCode::Began && code != EventTouch::EventCode::Cancelled) {
-        touch->moveTo(location);
-    }
-    const bool finishing = code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled;
-    if (finishing) {
-        _touches.erase(id);
-    }
-    if (!_enabled && code == EventTouch::EventCode::Began) {
-        return;
-    }
-
-    EventTouch event(code);
-    auto listeners = sortedListeners(static_cast<int>(EventListener::Type::TouchOneByOne));
+    EventTouch event(EventTouch::EventCode::Began);
+    auto listeners = listenersInOrder(EventListener::Type::TouchOneByOne);
     for (auto& base : listeners) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base.get());
         if (!listener->_registered) {
             continue; // removed by an earlier listener during this delivery
         }
-        if (code == EventTouch::EventCode::Began) {
-            if (!listener->isEnabled() || listener->_paused || !isNodeListening(*listener) || !listener->onTouchBegan) {
-                continue;
-            }
-            bool claimed = listener->onTouchBegan(touch.get(), &event);
-            if (claimed && listener->_registered) {
-                listener->_claimed.push_back(touch.get());
-                if (listener->_swallow) {
-                    break;
-                }
-            }
-        } else {
-            auto& claimed = listener->_claimed;
-            auto it = std::find(claimed.begin(), claimed.end(), touch.get());
-            if (it == claimed.end()) {
-                continue;
-            }
-            // A claim holds through pause and disable: the finger is still down on it.
-            if (finishing) {
-                claimed.erase(it);
-            }
-            switch (code) {
-            case EventTouch::EventCode::Moved:
-                if (listener->onTouchMoved) listener->onTouchMoved(touch.get(), &event);
-                break;
-            case EventTouch::EventCode::Ended:
-                if (listener->onTouchEnded) listener->onTouchEnded(touch.get(), &event);
-                break;
-            case EventTouch::EventCode::Cancelled:
-                if (listener->onTouchCancelled) listener->onTouchCancelled(touch.get(), &event);
-                break;
-            default:
-                break;
-            }
+        if (!listener->isEnabled() || listener->_paused || !isNodeListening(*listener) || !listener->onTouchBegan) {
+            continue;
+        }
+        const bool claimed = listener->onTouchBegan(touch.get(), &event);
+        // A handler may have lifted or cancelled this very touch: look it up again.
+        auto record = _touches.find(id);
+        if (record == _touches.end() || record->second.touch.get() != touch.get()) {
+            return;
+        }
+        if (claimed && listener->_registered) {
+            listener->_claimed.push_back(touch.get());
+            record->second.claimants.emplace_back(listener);
             if (listener->_swallow) {
                 break;
             }
         }
         if (event.isStopped()) {
+            break;
+        }
+    }
+}
+
+void EventDispatcher::dispatchTouch(int id, Vec2 location, EventTouch::EventCode code)
+{
+    auto found = _touches.find(id);
+    if (found == _touches.end()) {
+        return; // a move or up without a down
+    }
+    RefPtr<Touch> touch = found->second.touch;
+    if (code == EventTouch::EventCode::Began) {
+        if (_enabled) {
+            deliverTouchDown(id, touch);
+        }
+        return;
+    }
+    if (code != EventTouch::EventCode::Cancelled) {
+        touch->moveTo(location);
+    }
+    const bool finishing = code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled;
+    // Fixed before delivery: a handler may claim, end or start touches.
+    std::vector<RefPtr<EventListenerTouchOneByOne>> claimants;
+    if (finishing) {
+        claimants = std::move(found->second.claimants);
+        _touches.erase(found);
+    } else {
+        claimants = found->second.claimants;
+    }
+
+    EventTouch event(code);
+    for (auto& listener : claimants) {
+        if (!listener->_registered) {
+            continue; // removed since it claimed, or during this delivery
+        }
+        // A claim holds through pause and disable (the finger is still down on it),
+        // not through removal: registered again, the listener has no claim.
+        auto& claimed = listener->_claimed;
+        auto it = std::find(claimed.begin(), claimed.end(), touch.get());
+        if (it == claimed.end()) {
+            continue;
+        }
+        if (finishing) {
+            claimed.erase(it);
+        }
+        switch (code) {
+        case EventTouch::EventCode::Moved:
+            if (listener->onTouchMoved) listener->onTouchMoved(touch.get(), &event);
+            break;
+        case EventTouch::EventCode::Ended:
+            if (listener->onTouchEnded) listener->onTouchEnded(touch.get(), &event);
+            break;
+        case EventTouch::EventCode::Cancelled:
+            if (listener->onTouchCancelled) listener->onTouchCancelled(touch.get(), &event);
+            break;
+        default:
+            break;
+        }
+        if (listener->_swallow || event.isStopped()) {
             break;
         }
     }
@@ -344,7 +399,7 @@ void EventDispatcher::handleKey(KeyCode code, bool pressed)
         return;
     }
     EventKeyboard event(code, pressed);
-    auto listeners = sortedListeners(static_cast<int>(EventListener::Type::Keyboard));
+    auto listeners = listenersInOrder(EventListener::Type::Keyboard);
     for (auto& base : listeners) {
         auto* listener = static_cast<EventListenerKeyboard*>(base.get());
         if (!listener->_registered || !listener->isEnabled() || listener->_paused || !isNodeListening(*listener)) {

@@ -1,10 +1,13 @@
 // Delivers touches and keys to listeners in priority order: fixed priorities below
 // zero (lower first), then scene-graph listeners (the node drawn on top first), then
-// fixed priorities above zero. Listeners may be added or removed while an event is
-// being delivered: the list is fixed when delivery starts, removed listeners hear
-// nothing more, and new ones hear the next event.
+// fixed priorities above zero. The order is worked out again only after listeners or
+// a tree's draw order changed. A touch-down goes through that order; the moves, end
+// and cancel of a touch go only to the listeners that claimed it. Listeners may be
+// added or removed while an event is being delivered: the list is fixed when delivery
+// starts, removed listeners hear nothing more, and new ones hear the next event.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -30,8 +33,9 @@ public:
     // The listener is retained until removed. It hears events only while its node is
     // on the stage and not paused.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    // `priority` must not be 0.
-    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // `priority` must not be 0. With a node, the listener hears only while the node is
+    // on the stage and not paused, and goes when the node is cleaned up or dies.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority, Node* node = nullptr);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeAllEventListeners();
@@ -55,15 +59,31 @@ public:
     std::size_t getListenerCount() const { return _listeners.size(); }
 
 private:
+    struct TouchRecord {
+        RefPtr<Touch> touch;
+        // In the order they claimed it; each still checks its claim when heard.
+        std::vector<RefPtr<EventListenerTouchOneByOne>> claimants;
+    };
+
+    void registerListener(EventListener* listener, Node* node, int priority);
+    // Works the delivery orders out again if listeners or the draw order changed.
+    void sortListeners();
     // Listeners in delivery order for events of `type`, retained for the walk.
-    std::vector<RefPtr<EventListener>> sortedListeners(int type) const;
-    void dispatchTouch(int id, Vec2 location, int code);
+    std::vector<RefPtr<EventListener>> listenersInOrder(EventListener::Type type);
+    void dispatchTouch(int id, Vec2 location, EventTouch::EventCode code);
+    void deliverTouchDown(int id, const RefPtr<Touch>& touch);
     static bool isNodeListening(const EventListener& listener);
 
     std::vector<RefPtr<EventListener>> _listeners;
-    std::map<int, RefPtr<Touch>> _touches;
+    std::map<int, TouchRecord> _touches;
     unsigned long long _nextOrder = 0;
     bool _enabled = true;
+
+    // Delivery orders by listener type; bare pointers, valid while nothing changed.
+    std::vector<EventListener*> _sortedTouch;
+    std::vector<EventListener*> _sortedKeyboard;
+    bool _listenersChanged = true;
+    std::uint64_t _sortedForDrawOrder = 0; // Node::getDrawOrderSerial() at the last sort
 };
 
 } // namespace lark

@@ -1,6 +1,7 @@
-// Listeners the dispatcher delivers to. A listener has either a node (scene-graph
-// priority: the node drawn on top hears first) or a fixed priority (lower first;
-// negative ones come before every scene-graph listener, positive ones after).
+// Listeners the dispatcher delivers to. A listener has either scene-graph priority
+// (the node drawn on top hears first) or a fixed priority (lower first; negative ones
+// come before every scene-graph listener, positive ones after). A listener with a
+// node hears only while that node is on the stage and not paused.
 #pragma once
 
 #include <functional>
@@ -25,7 +26,11 @@ public:
     // Set by the dispatcher.
     bool isRegistered() const { return _registered; }
     bool isPaused() const { return _paused; }
-    Node* getSceneGraphNode() const { return _node; }
+    // The node whose draw order places the listener; null for a fixed priority.
+    Node* getSceneGraphNode() const { return _fixedPriority == 0 ? _node : nullptr; }
+    // The node the listener hears for, whatever its priority; null when none.
+    Node* getNode() const { return _node; }
+    // 0 for scene-graph priority.
     int getFixedPriority() const { return _fixedPriority; }
 
 protected:

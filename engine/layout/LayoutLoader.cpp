@@ -374,7 +374,9 @@ private:
         Sprite* sprite = nullptr;
         if (readString(v, "picture", where, picture) && !picture.empty()) {
             if (!FileUtils::getInstance().isFileExist(picture)) {
-                warn(where, "picture \"" + picture + "\" not found; the sprite stays empty");
+                const bool folder = FileUtils::getInstance().isFolderNotFile(picture);
+                warn(where, "picture \"" + picture + (folder ? "\" is a folder, not a file" : "\" not found") +
+                                "; the sprite stays empty");
             } else {
                 sprite = Sprite::create(picture); // an undecodable picture is logged by the cache
             }
@@ -698,8 +700,9 @@ bool parseLayout(const std::string& text, const std::string& source, rapidjson::
 // False (after one log line) when the file is not there.
 bool readLayoutFile(const std::string& file, std::string& text)
 {
-    if (FileUtils::getInstance().fullPathForFilename(file).empty()) {
-        log("Layout " + file + ": not found");
+    FileUtils& files = FileUtils::getInstance();
+    if (files.fullPathForFilename(file).empty()) {
+        log("Layout " + file + (files.isFolderNotFile(file) ? ": is a folder, not a file" : ": not found"));
         return false;
     }
     text = FileUtils::getInstance().getStringFromFile(file);

@@ -58,30 +58,52 @@ public:
 
     float number(std::string_view key, float fallback) const
     {
-        auto it = _dictionary.find(key);
-        if (it == _dictionary.end()) {
+        double value = 0.0;
+        switch (read(key, value)) {
+        case Reading::Missing:
             return fallback;
-        }
-        float value = fallback;
-        if (!toNumber(it->second, value)) {
+        case Reading::NotANumber:
             warn(std::string(key) + " is not a usable number; it stays " + formatNumber(fallback));
             return fallback;
+        case Reading::Number:
+            break;
         }
-        return value;
+        if (const std::string why = outOfRange(key, value); !why.empty()) {
+            warn(why + "; it stays " + formatNumber(fallback));
+            return fallback;
+        }
+        return static_cast<float>(value);
     }
 
-    // A key the file cannot do without: false after one line when missing or wrong.
-    bool required(std::string_view key, float& out) const
+    // A key the file cannot do without: false after one line when missing or not a
+    // number. Any finite number passes; its range is the caller's.
+    bool requiredNumber(std::string_view key, double& out) const
     {
-        auto it = _dictionary.find(key);
-        if (it == _dictionary.end()) {
+        switch (read(key, out)) {
+        case Reading::Missing:
             warn("no " + std::string(key) + "; no particles");
             return false;
-        }
-        if (!toNumber(it->second, out)) {
+        case Reading::NotANumber:
             warn(std::string(key) + " is not a usable number; no particles");
             return false;
+        case Reading::Number:
+            break;
         }
+        return true;
+    }
+
+    // The same, within what any key may hold.
+    bool required(std::string_view key, float& out) const
+    {
+        double value = 0.0;
+        if (!requiredNumber(key, value)) {
+            return false;
+        }
+        if (const std::string why = outOfRange(key, value); !why.empty()) {
+            warn(why + "; no particles");
+            return false;
+        }
+        out = static_cast<float>(value);
         return true;
     }
 
@@ -111,12 +133,55 @@ public:
 
     void warn(const std::string& problem) const { log("ParticleSystem " + _source + ": " + problem); }
 
+    // A value as the file has it: "20000", "1e+30" (no exponent below 15 digits).
+    static std::string formatValue(double v)
+    {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.15g", v);
+        return buffer;
+    }
+
+    // A default as it is kept, in floats: "0", "0.5".
+    static std::string formatNumber(float v)
+    {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+        return buffer;
+    }
+
 private:
-    static bool toNumber(const PlistValue& value, float& out)
+    enum class Reading { Missing, NotANumber, Number };
+
+    // Past this no emitter means anything, and floats would turn it into infinity.
+    static constexpr double kLargestNumber = 1e9;
+
+    Reading read(std::string_view key, double& out) const
+    {
+        auto it = _dictionary.find(key);
+        if (it == _dictionary.end()) {
+            return Reading::Missing;
+        }
+        return toNumber(it->second, out) ? Reading::Number : Reading::NotANumber;
+    }
+
+    // Why a number is past what any key may hold ("speed 5000000000 is over the limit
+    // of 1000000000"), or "" when it is not.
+    static std::string outOfRange(std::string_view key, double v)
+    {
+        if (v > kLargestNumber) {
+            return std::string(key) + " " + formatValue(v) + " is over the limit of " + formatValue(kLargestNumber);
+        }
+        if (v < -kLargestNumber) {
+            return std::string(key) + " " + formatValue(v) + " is under the limit of " + formatValue(-kLargestNumber);
+        }
+        return {};
+    }
+
+    // Any finite number, written as a number or (as some writers keep them) a string.
+    static bool toNumber(const PlistValue& value, double& out)
     {
         double parsed = value.number;
         if (value.kind == PlistValue::Kind::String) {
-            // Some writers keep numbers as strings.
             const char* begin = value.text.c_str();
             char* end = nullptr;
             parsed = std::strtod(begin, &end);
@@ -126,19 +191,11 @@ private:
         } else if (value.kind != PlistValue::Kind::Number) {
             return false;
         }
-        // Past this no emitter means anything, and floats would turn it into infinity.
-        if (!std::isfinite(parsed) || std::fabs(parsed) > 1e9) {
+        if (!std::isfinite(parsed)) {
             return false;
         }
-        out = static_cast<float>(parsed);
+        out = parsed;
         return true;
-    }
-
-    static std::string formatNumber(float v)
-    {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
-        return buffer;
     }
 
     const PlistDictionary& _dictionary;
@@ -150,17 +207,20 @@ private:
 bool readConfig(const PlistDictionary& dictionary, const std::string& source, ParticleSystem::Config& config)
 {
     ConfigReader r(dictionary, source);
-    float total = 0.0f;
-    if (!r.required("maxParticles", total) || !r.required("particleLifespan", config.life)) {
+    // Any count past the system's own limit is cut back to it, however far past.
+    double total = 0.0;
+    if (!r.requiredNumber("maxParticles", total) || !r.required("particleLifespan", config.life)) {
         return false;
     }
-    if (!(total >= 1.0f)) {
+    if (!(total >= 1.0)) {
         r.warn("maxParticles must be at least 1; no particles");
         return false;
     }
-    config.totalParticles = static_cast<int>(std::min(total, float(ParticleSystem::kMaxTotalParticles)));
-    if (total > float(ParticleSystem::kMaxTotalParticles)) {
-        r.warn("maxParticles is cut back to " + std::to_string(ParticleSystem::kMaxTotalParticles));
+    constexpr int kLimit = ParticleSystem::kMaxTotalParticles;
+    config.totalParticles = static_cast<int>(std::min(total, double(kLimit)));
+    if (total > double(kLimit)) {
+        r.warn("maxParticles " + ConfigReader::formatValue(total) + " is over the limit of " + std::to_string(kLimit) +
+               "; it is cut back to " + std::to_string(kLimit));
     }
     if (!(config.life > 0.0f)) {
         r.warn("particleLifespan must be above 0; no particles");
@@ -300,7 +360,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(plistFile);
     if (path.empty()) {
-        log("ParticleSystem: no file " + plistFile);
+        log(files.isFolderNotFile(plistFile) ? "ParticleSystem: " + plistFile + " is a folder, not a file"
+                                             : "ParticleSystem: no file " + plistFile);
         return false;
     }
     const std::string text = files.getStringFromFile(path);
@@ -346,6 +407,7 @@ bool ParticleSystem::loadTexture(const PlistDictionary& dictionary, const std::s
     ConfigReader r(dictionary, sourceName);
     const std::string& name = _config.textureFileName;
     bool found = false;
+    bool folderInTheWay = false;
     if (!name.empty()) {
         // Next to the file first, then the search paths; a designer's absolute path
         // from another machine is tried by its last part as well.
@@ -365,6 +427,11 @@ bool ParticleSystem::loadTexture(const PlistDictionary& dictionary, const std::s
                 break; // an undecodable picture has been logged; the embedded one may still do
             }
         }
+        if (!found) {
+            folderInTheWay = std::any_of(candidates.begin(), candidates.end(), [&files](const std::string& candidate) {
+                return !candidate.empty() && files.isFolderNotFile(candidate);
+            });
+        }
         if (_texture) {
             return true;
         }
@@ -375,7 +442,9 @@ bool ParticleSystem::loadTexture(const PlistDictionary& dictionary, const std::s
         return bool(_texture);
     }
     if (!found) {
-        r.warn(name.empty() ? std::string("no texture") : "texture " + name + " not found");
+        r.warn(name.empty()      ? std::string("no texture")
+               : folderInTheWay ? "texture " + name + " is a folder, not a file"
+                                : "texture " + name + " not found");
     }
     return false;
 }
@@ -613,6 +682,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const auto channel = [](float value, std::uint8_t by) {
         return static_cast<std::uint8_t>(std::lround(clamp01(value) * float(by)));
     };
+    // The file's blend factors for this system's quads only; what follows in the tree
+    // is drawn as it was before.
+    const BlendMode before = renderer.getBlendMode();
+    renderer.setBlendMode(blendModeForFactors(_config.blendFunc.source, _config.blendFunc.destination));
     for (const Particle& p : _particles) {
         const Color4B color(channel(p.color.r, displayed.r), channel(p.color.g, displayed.g),
                             channel(p.color.b, displayed.b), channel(p.color.a, displayed.a));
@@ -634,6 +707,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         local.ty = at.y - (local.b * quad.width + local.d * quad.height) * 0.5f;
         renderer.drawTexture(*_texture, nodeToWorld.concat(local), quad, color);
     }
+    renderer.setBlendMode(before);
 }
 
 } // namespace lark

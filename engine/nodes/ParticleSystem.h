@@ -40,8 +40,9 @@ public:
     };
 
     // The blend factors a file asks for (graphics-library numbers, e.g. 770 / 771 for
-    // ordinary alpha, 770 / 1 for additive). The renderer composes every particle
-    // over what lies below; an additive request is kept but not drawn as such.
+    // ordinary alpha, 770 / 1 for additive). Additive pairs (770 / 1, 1 / 1) add the
+    // particles to what lies below; every other pair lays them over it
+    // (blendModeForFactors).
     struct BlendFunc {
         int source = 770;
         int destination = 771;

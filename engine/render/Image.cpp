@@ -390,7 +390,11 @@ bool Image::initWithImageFile(const std::string& path)
 {
     const std::string full = FileUtils::getInstance().fullPathForFilename(path);
     if (full.empty()) {
-        logf("Image: missing picture %s", path.c_str());
+        if (FileUtils::getInstance().isFolderNotFile(path)) {
+            logf("Image: picture %s is a folder, not a file", path.c_str());
+        } else {
+            logf("Image: missing picture %s", path.c_str());
+        }
         return false;
     }
     std::vector<std::uint8_t> data = FileUtils::getInstance().getDataFromFile(full);

@@ -60,6 +60,7 @@ void RenderTexture::begin()
 {
     LARK_ASSERT(!_drawing, "RenderTexture::begin while already drawing");
     _drawing = true;
+    _renderer->setWorldOrigin(_captureOrigin);
 }
 
 void RenderTexture::beginWithClear(Color4B color)
@@ -97,13 +98,17 @@ void RenderTexture::clear(Color4B color)
 
 void RenderTexture::commit()
 {
-    std::memcpy(_texture->getMutablePixels(), _renderer->getPixels(),
-                std::size_t(_width) * std::size_t(_height) * sizeof(std::uint32_t));
+    _texture->updateWithPremultiplied(_renderer->getPixels(), _width, _height);
 }
 
 Image* RenderTexture::newImage() const
 {
     return _texture->newImage();
+}
+
+Image* RenderTexture::newImage(int x, int y, int w, int h) const
+{
+    return _texture->newImage(x, y, w, h);
 }
 
 bool RenderTexture::saveToFile(const std::string& path, std::function<void(bool)> done)

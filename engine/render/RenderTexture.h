@@ -16,10 +16,12 @@ namespace lark {
 
 class Image;
 
-// Between begin() and end() nodes are drawn in world coordinates, the window mapped
-// one to one onto the picture: world point (x, y) lands in column x, row height − y.
-// The texture's rows run top to bottom like every texture's, so the sprite shows the
-// result upright, without flipping.
+// Between begin() and end() nodes are drawn in world coordinates, one point to a
+// pixel, from the capture origin: world point (x, y) lands in column x − origin.x,
+// row height − (y − origin.y). With the origin at (0, 0) the window maps onto the
+// picture; with the origin at a node's lower-left corner the picture holds that node
+// at its place and nothing beyond it. The texture's rows run top to bottom like every
+// texture's, so the sprite shows the result upright, without flipping.
 class RenderTexture : public Node {
 public:
     // An 8-bit RGBA picture of width × height pixels, transparent; null (and a log
@@ -30,6 +32,11 @@ public:
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
+
+    // The world point at the picture's lower-left corner; (0, 0) by default. Taken
+    // by the next begin().
+    const Vec2& getCaptureOrigin() const { return _captureOrigin; }
+    void setCaptureOrigin(const Vec2& worldPoint) { _captureOrigin = worldPoint; }
 
     // Starts drawing. What is already in the picture stays (it is not cleared).
     void begin();
@@ -53,6 +60,9 @@ public:
 
     // The picture as straight-alpha RGBA, rows top to bottom; the caller releases it.
     Image* newImage() const;
+    // Pixels [x, x + w) × [y, y + h) of it (rows from the top) cut to the picture; null
+    // when nothing of the rectangle lies on it.
+    Image* newImage(int x, int y, int w, int h) const;
 
     // Writes the picture to `path`, used as given, at the end of the current frame
     // (the director's frame end): PNG with alpha (JPEG for a ".jpg" / ".jpeg" name).
@@ -71,6 +81,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::unique_ptr<Renderer> _renderer;
+    Vec2 _captureOrigin;
     RefPtr<Texture2D> _texture;
     RefPtr<Sprite> _sprite;
     bool _drawing = false;

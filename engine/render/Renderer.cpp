@@ -215,25 +215,63 @@ Renderer::~Renderer()
     }
 }
 
+BlendMode blendModeForFactors(int source, int destination)
+{
+    constexpr int kOne = 1;
+    constexpr int kSrcAlpha = 770;
+    return destination == kOne && (source == kSrcAlpha || source == kOne) ? BlendMode::Additive : BlendMode::Normal;
+}
+
 AffineTransform Renderer::getWorldToTarget() const
 {
     AffineTransform t;
     t.a = _pixelScale;
     t.d = -_pixelScale;
-    t.ty = float(_height);
+    t.tx = -_worldOrigin.x * _pixelScale;
+    t.ty = float(_height) + _worldOrigin.y * _pixelScale;
     return t;
 }
 
 void Renderer::clear(Color4B color)
 {
-    std::fill(_pixels.begin(), _pixels.end(), premultipliedPixel(color));
+    _clearPending = false;
+    fillTarget(premultipliedPixel(color));
+}
+
+void Renderer::fillTarget(std::uint32_t premultiplied)
+{
+    if (!pixman_fill(_pixels.data(), _width, 32, 0, 0, _width, _height, premultiplied)) {
+        std::fill(_pixels.begin(), _pixels.end(), premultiplied);
+    }
+}
+
+void Renderer::prepareTarget(const PixelBox& box, bool covers)
+{
+    if (!_clearPending) {
+        return;
+    }
+    _clearPending = false;
+    if (covers && box.x0 == 0 && box.y0 == 0 && box.x1 == _width && box.y1 == _height) {
+        return; // every pixel is about to be written whole: the clear would be lost
+    }
+    fillTarget(_pendingClear);
 }
 
 void Renderer::renderScene(Node* root, Color4B background)
 {
-    clear(background);
+    if (_opaqueShortcuts) {
+        _pendingClear = premultipliedPixel(background);
+        _clearPending = true;
+    } else {
+        clear(background);
+    }
     if (root != nullptr) {
         root->visit(*this, AffineTransform::identity(), Color4B(255, 255, 255, 255));
+    }
+    // Nothing drawn, or nothing but empty pictures.
+    if (_clearPending) {
+        _clearPending = false;
+        fillTarget(_pendingClear);
     }
 }
 
@@ -264,19 +302,32 @@ void Renderer::renderNode(Node* node)
 
 Image* Renderer::newImage() const
 {
+    return newImage(0, 0, _width, _height);
+}
+
+Image* Renderer::newImage(int x, int y, int w, int h) const
+{
+    const PixelRect clip = clipPixelRect(x, y, w, h, _width, _height);
+    if (clip.isEmpty()) {
+        return nullptr;
+    }
+    const int x0 = clip.x0, y0 = clip.y0, x1 = clip.x1, y1 = clip.y1;
     auto* image = new Image();
-    if (!image->initWithSize(_width, _height)) {
+    if (!image->initWithSize(x1 - x0, y1 - y0)) {
         image->release();
         return nullptr;
     }
     std::uint8_t* out = image->getData();
-    for (std::uint32_t p : _pixels) {
-        const Color4B c = unpremultiply(p);
-        out[0] = c.r;
-        out[1] = c.g;
-        out[2] = c.b;
-        out[3] = c.a;
-        out += 4;
+    for (int row = y0; row < y1; ++row) {
+        const std::uint32_t* in = _pixels.data() + std::size_t(row) * std::size_t(_width);
+        for (int col = x0; col < x1; ++col) {
+            const Color4B c = unpremultiply(in[col]);
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+            out[3] = c.a;
+            out += 4;
+        }
     }
     return image;
 }
@@ -347,7 +398,8 @@ void Renderer::drawTexture(const Texture2D& texture, const AffineTransform& node
     if (image == nullptr) {
         return;
     }
-    drawImage(image, texture.getPixelsWide(), texture.getPixelsHigh(), nodeToWorld, size, displayed, flipX, flipY);
+    drawImage(image, texture.getPixelsWide(), texture.getPixelsHigh(), nodeToWorld, size, displayed, flipX, flipY,
+              &texture, 0);
 }
 
 void Renderer::drawTextureRect(const Texture2D& texture, const Rect& sourcePx, const AffineTransform& nodeToWorld,
@@ -367,7 +419,7 @@ void Renderer::drawTextureRect(const Texture2D& texture, const Rect& sourcePx, c
         return;
     }
     if (x0 == 0 && y0 == 0 && x1 == tw && y1 == th) {
-        drawImage(image, tw, th, nodeToWorld, size, displayed, flipX, flipY);
+        drawImage(image, tw, th, nodeToWorld, size, displayed, flipX, flipY, &texture, 0);
         return;
     }
     // A view onto the sub-rectangle: bilinear filtering and edge padding then stop at
@@ -378,12 +430,13 @@ void Renderer::drawTextureRect(const Texture2D& texture, const Rect& sourcePx, c
     if (sub == nullptr) {
         return;
     }
-    drawImage(sub, x1 - x0, y1 - y0, nodeToWorld, size, displayed, flipX, flipY);
+    drawImage(sub, x1 - x0, y1 - y0, nodeToWorld, size, displayed, flipX, flipY, &texture, y0);
     pixman_image_unref(sub);
 }
 
 void Renderer::drawImage(pixman_image_t* source, int sourceW, int sourceH, const AffineTransform& nodeToWorld,
-                         Size size, Color4B displayed, bool flipX, bool flipY)
+                         Size size, Color4B displayed, bool flipX, bool flipY, const Texture2D* texture,
+                         int rowOffset)
 {
     if (displayed.a == 0 || sourceW <= 0 || sourceH <= 0) {
         return;
@@ -457,6 +510,53 @@ void Renderer::drawImage(pixman_image_t* source, int sourceW, int sourceH, const
         transformed = true;
     }
 
+    // Source rows [first, end) all opaque, as the texture measured them at upload.
+    const auto rowsOpaque = [&](int first, int end) {
+        if (!_opaqueShortcuts || texture == nullptr) {
+            return false;
+        }
+        if (texture->isOpaque()) {
+            return true;
+        }
+        for (int y = first; y < end; ++y) {
+            if (!texture->isRowOpaque(rowOffset + y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool untinted = displayed.r == 255 && displayed.g == 255 && displayed.b == 255;
+
+    const bool additive = _blendMode == BlendMode::Additive;
+    if (identity && untinted && displayed.a == 255 && !additive) {
+        // Opaque rows are copied, the others laid over: the same pixels, since over an
+        // opaque source the target does not show through.
+        const bool allOpaque = rowsOpaque(srcY, srcY + h);
+        prepareTarget(box, allOpaque);
+        if (allOpaque || texture == nullptr || !_opaqueShortcuts) {
+            pixman_image_composite32(allOpaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, _target, srcX, srcY,
+                                     0, 0, box.x0, box.y0, w, h);
+        } else {
+            int start = 0;
+            while (start < h) {
+                const bool opaque = texture->isRowOpaque(rowOffset + srcY + start);
+                int end = start + 1;
+                while (end < h && texture->isRowOpaque(rowOffset + srcY + end) == opaque) {
+                    ++end;
+                }
+                pixman_image_composite32(opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, _target, srcX,
+                                         srcY + start, 0, 0, box.x0, box.y0 + start, w, end - start);
+                start = end;
+            }
+        }
+        return;
+    }
+
+    // An opaque picture at full opacity, unturned, writes every pixel of its box with
+    // an opaque colour (nearest and padded bilinear samples of opaque pixels are opaque).
+    const bool opaqueCover = !additive && axisAligned && displayed.a == 255 && rowsOpaque(0, sourceH);
+    const pixman_op_t op = additive ? PIXMAN_OP_ADD : opaqueCover ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    prepareTarget(box, opaqueCover);
     pixman_image_t* opacityMask = nullptr;
     if (displayed.a < 255) {
         const pixman_color_t alpha = grey(0, 0, 0, displayed.a);
@@ -464,9 +564,8 @@ void Renderer::drawImage(pixman_image_t* source, int sourceW, int sourceH, const
     }
     const int destSrcX = transformed ? 0 : srcX;
     const int destSrcY = transformed ? 0 : srcY;
-    if (displayed.r == 255 && displayed.g == 255 && displayed.b == 255) {
-        pixman_image_composite32(PIXMAN_OP_OVER, source, opacityMask, _target, destSrcX, destSrcY, 0, 0, box.x0,
-                                 box.y0, w, h);
+    if (untinted) {
+        pixman_image_composite32(op, source, opacityMask, _target, destSrcX, destSrcY, 0, 0, box.x0, box.y0, w, h);
     } else {
         // Tint: copy the footprint multiplied channel by channel (a component-alpha
         // mask leaves alpha alone), then lay the copy over the target.
@@ -476,7 +575,7 @@ void Renderer::drawImage(pixman_image_t* source, int sourceW, int sourceH, const
         pixman_image_t* tintMask = pixman_image_create_solid_fill(&tint);
         pixman_image_set_component_alpha(tintMask, true);
         pixman_image_composite32(PIXMAN_OP_SRC, source, tintMask, scratch, destSrcX, destSrcY, 0, 0, 0, 0, w, h);
-        pixman_image_composite32(PIXMAN_OP_OVER, scratch, opacityMask, _target, 0, 0, 0, 0, box.x0, box.y0, w, h);
+        pixman_image_composite32(op, scratch, opacityMask, _target, 0, 0, 0, 0, box.x0, box.y0, w, h);
         pixman_image_unref(tintMask);
         pixman_image_unref(scratch);
     }
@@ -508,7 +607,9 @@ void Renderer::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Co
     }
     const PixelBox clip = clipBox();
     const pixman_color_t fill = premultipliedColor(color);
-    const pixman_op_t op = color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    const bool additive = _blendMode == BlendMode::Additive;
+    const bool opaque = color.a == 255 && _opaqueShortcuts && !additive;
+    const pixman_op_t op = additive ? PIXMAN_OP_ADD : opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
     pixman_image_t* solid = pixman_image_create_solid_fill(&fill);
 
     if (isAxisAligned(m)) {
@@ -518,6 +619,7 @@ void Renderer::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Co
                            clampToInt(roundHalfUp(b.maxX), clip.x0, clip.x1),
                            clampToInt(roundHalfUp(b.maxY), clip.y0, clip.y1)};
         if (!box.isEmpty()) {
+            prepareTarget(box, opaque);
             pixman_image_composite32(op, solid, nullptr, _target, 0, 0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
                                      box.y1 - box.y0);
         }
@@ -549,6 +651,7 @@ void Renderer::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Co
         const int x1 = clampToInt(std::ceil(maxX), clip.x0, clip.x1);
         const int y1 = clampToInt(std::ceil(maxY), clip.y0, clip.y1);
         if (x1 > x0 && y1 > y0) {
+            prepareTarget(PixelBox{x0, y0, x1, y1}, false);
             pixman_image_t* coverage = pixman_image_create_bits(PIXMAN_a8, x1 - x0, y1 - y0, nullptr, 0);
             std::vector<pixman_triangle_t> tris;
             for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
@@ -557,8 +660,8 @@ void Renderer::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Co
                                 toFixedPoint(poly[i + 1].x - x0, poly[i + 1].y - y0)});
             }
             pixman_add_triangles(coverage, 0, 0, int(tris.size()), tris.data());
-            pixman_image_composite32(PIXMAN_OP_OVER, solid, coverage, _target, 0, 0, 0, 0, x0, y0, x1 - x0,
-                                     y1 - y0);
+            pixman_image_composite32(additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, solid, coverage, _target, 0, 0, 0,
+                                     0, x0, y0, x1 - x0, y1 - y0);
             pixman_image_unref(coverage);
         }
     }

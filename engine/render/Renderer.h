@@ -18,6 +18,16 @@ class Image;
 class Node;
 class Texture2D;
 
+// How drawing meets what is already in the target. Normal lays premultiplied colour
+// over it; additive adds it (light, glow), saturating at white.
+enum class BlendMode { Normal, Additive };
+
+// The blend mode of a graphics-library factor pair as particle files give it: source
+// GL_SRC_ALPHA (770) or GL_ONE (1) with destination GL_ONE (1) is additive; every
+// other pair, the normal GL_SRC_ALPHA / GL_ONE_MINUS_SRC_ALPHA (770 / 771) among
+// them, is drawn normally.
+BlendMode blendModeForFactors(int source, int destination);
+
 class Renderer {
 public:
     Renderer(int widthPx, int heightPx, float pixelScale = 1.0f);
@@ -28,12 +38,22 @@ public:
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
     float getPixelScale() const { return _pixelScale; }
-    // World points to target pixels: x · scale, height − y · scale.
+    // World points to target pixels: (x − origin.x) · scale, height − (y − origin.y) · scale.
     AffineTransform getWorldToTarget() const;
+    // The world point at the target's lower-left corner: the target shows the world
+    // rectangle from there, width and height over the pixel scale. (0, 0) by default.
+    const Vec2& getWorldOrigin() const { return _worldOrigin; }
+    void setWorldOrigin(const Vec2& origin) { _worldOrigin = origin; }
+
+    // How later pictures and fills meet the target; Normal by default.
+    BlendMode getBlendMode() const { return _blendMode; }
+    void setBlendMode(BlendMode mode) { _blendMode = mode; }
 
     // Fills the whole target (the clip does not apply) with a straight-alpha colour.
     void clear(Color4B color);
     // Clears to `background` and draws `root` with its subtree at the root's own transform.
+    // The clear is left out when the first thing drawn is an opaque picture or colour
+    // that covers the whole target.
     void renderScene(Node* root, Color4B background = Color4B(0, 0, 0, 255));
     // Draws `node` and its subtree in world coordinates, as if it were at its place in
     // the running tree: under its parent's node-to-world transform and with the colour
@@ -61,8 +81,15 @@ public:
     void popClip();
     std::size_t getClipDepth() const { return _clips.size(); }
 
+    // Off: every picture is blended and every scene cleared first, as if no picture
+    // were opaque (the reference the opaque shortcuts are held to). On by default.
+    void setOpaqueShortcuts(bool on) { _opaqueShortcuts = on; }
+
     // The target as straight-alpha RGBA, rows top to bottom; the caller releases it.
     Image* newImage() const;
+    // The pixels [x, x + w) × [y, y + h) (rows from the top) cut to the target, the same
+    // way; null when nothing of the rectangle lies on the target.
+    Image* newImage(int x, int y, int w, int h) const;
     // Premultiplied 0xAARRGGBB, rows top to bottom.
     const std::uint32_t* getPixels() const { return _pixels.data(); }
     std::uint32_t* getMutablePixels() { return _pixels.data(); }
@@ -78,8 +105,15 @@ private:
 
     PixelBox clipBox() const;
     void applyClip();
+    // Before anything is drawn into `box`: a pending clear is done, or dropped when
+    // `covers` (the drawing writes every pixel of `box` without reading the target)
+    // and `box` is the whole target.
+    void prepareTarget(const PixelBox& box, bool covers);
+    void fillTarget(std::uint32_t premultiplied);
+    // `texture` (null for none) tells which source rows are opaque; `rowOffset` is the
+    // source's first row in it.
     void drawImage(pixman_image_t* source, int sourceW, int sourceH, const AffineTransform& nodeToWorld, Size size,
-                   Color4B displayed, bool flipX, bool flipY);
+                   Color4B displayed, bool flipX, bool flipY, const Texture2D* texture, int rowOffset);
 
     int _width;
     int _height;
@@ -88,6 +122,11 @@ private:
     pixman_image_t* _target = nullptr;
     std::vector<PixelBox> _clips; // in target pixels, each already cut by the ones below
     std::vector<std::uint32_t> _scratch; // tinted copy of one picture's footprint
+    Vec2 _worldOrigin;
+    BlendMode _blendMode = BlendMode::Normal;
+    bool _opaqueShortcuts = true;
+    bool _clearPending = false; // renderScene's clear, waiting for the first drawing
+    std::uint32_t _pendingClear = 0;
 };
 
 } // namespace lark

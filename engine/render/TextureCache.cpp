@@ -27,7 +27,11 @@ Texture2D* TextureCache::addImage(const std::string& name)
 {
     const std::string key = FileUtils::getInstance().fullPathForFilename(name);
     if (key.empty()) {
-        logf("TextureCache: missing picture %s", name.c_str());
+        if (FileUtils::getInstance().isFolderNotFile(name)) {
+            logf("TextureCache: picture %s is a folder, not a file", name.c_str());
+        } else {
+            logf("TextureCache: missing picture %s", name.c_str());
+        }
         return nullptr;
     }
     if (Texture2D* cached = getTextureForKey(key)) {

@@ -20,6 +20,7 @@
 #include <unordered_set>
 
 #include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/services/Utf16.h"
 
@@ -55,12 +56,16 @@ struct HttpClient::State {
     bool stopping = false;
     // Lives exactly as long as the worker: made before it starts, freed after the join.
     CURLM* multi = nullptr;
+    HttpClient::MultiHandleFactory makeMulti;
+    // The last attempt to make the multi handle failed (and the log has said so).
+    bool multiFailed = false;
     std::thread worker;
 };
 
 namespace {
 
 constexpr const char* kAbortedText = "request aborted: the HTTP client shut down";
+constexpr const char* kNoMultiText = "libcurl could not start";
 
 void initCurlOnce()
 {
@@ -352,9 +357,12 @@ HttpClient* HttpClient::getInstance()
     return client;
 }
 
-HttpClient::HttpClient() : _state(std::make_shared<State>())
+HttpClient::HttpClient() : HttpClient([]() -> void* { return curl_multi_init(); }) {}
+
+HttpClient::HttpClient(MultiHandleFactory makeMultiHandle) : _state(std::make_shared<State>())
 {
     initCurlOnce();
+    _state->makeMulti = std::move(makeMultiHandle);
 }
 
 HttpClient::~HttpClient()
@@ -364,10 +372,20 @@ HttpClient::~HttpClient()
 
 HttpClient::RequestId HttpClient::send(const HttpRequest& request)
 {
+    return start(request, checkAddress(request.getUrl()));
+}
+
+HttpClient::RequestId HttpClient::refuse(const HttpRequest& request, std::string reason)
+{
+    // A refusal must never read as a success, whatever the caller gave as reason.
+    return start(request, reason.empty() ? std::string("request refused") : std::move(reason));
+}
+
+HttpClient::RequestId HttpClient::start(const HttpRequest& request, std::string refusal)
+{
     auto transfer = std::make_unique<HttpTransfer>();
     transfer->url = request.getUrl();
     transfer->tag = request.getTag();
-    std::string refusal = checkAddress(request.getUrl());
     double now = Director::getInstance()->getTotalTime();
 
     std::unique_lock<std::mutex> lock(_state->mutex);
@@ -376,17 +394,30 @@ HttpClient::RequestId HttpClient::send(const HttpRequest& request)
     transfer->settings = _state->settings;
     _state->record.push_back({now, request.getUrl(), request.getTag()});
     _state->open.emplace(id, request.getResponseCallback());
-    if (!refusal.empty() || _state->stopping) {
+    auto answerAtOnce = [&](HttpError error, std::string why) {
         lock.unlock();
-        HttpError error = refusal.empty() ? HttpError::Aborted : HttpError::Refused;
         postAnswer(_state, id,
-                   HttpResponse(error, 0, {}, refusal.empty() ? std::string(kAbortedText) : refusal,
-                                std::move(transfer->tag), std::move(transfer->url)));
+                   HttpResponse(error, 0, {}, std::move(why), std::move(transfer->tag), std::move(transfer->url)));
         return id;
+    };
+    if (!refusal.empty()) {
+        return answerAtOnce(HttpError::Refused, std::move(refusal));
+    }
+    if (_state->stopping) {
+        return answerAtOnce(HttpError::Aborted, kAbortedText);
     }
     if (!_state->worker.joinable()) {
-        _state->multi = curl_multi_init();
-        LARK_ASSERT(_state->multi != nullptr, "curl_multi_init failed");
+        _state->multi = static_cast<CURLM*>(_state->makeMulti());
+        if (_state->multi == nullptr) {
+            // The machine's failure (memory, sockets), not the caller's: said once
+            // until libcurl starts again.
+            if (!_state->multiFailed) {
+                log("http: libcurl could not start (no multi handle); requests fail");
+            }
+            _state->multiFailed = true;
+            return answerAtOnce(HttpError::Network, kNoMultiText);
+        }
+        _state->multiFailed = false;
         _state->worker = std::thread([state = _state] { Worker(state).run(); });
     }
     _state->waiting.push_back(std::move(transfer));

@@ -109,10 +109,16 @@ public:
     using RequestId = std::uint64_t;
     static constexpr long kMaxRedirects = 3;
 
+    // Makes the libcurl multi handle that the worker drives; curl_multi_init unless a
+    // client is given another. A factory that gives null stands for a libcurl that
+    // cannot start (no memory, no sockets).
+    using MultiHandleFactory = std::function<void*()>;
+
     // The engine's client, never freed. Call shutdown() before the process ends.
     static HttpClient* getInstance();
 
     HttpClient();
+    explicit HttpClient(MultiHandleFactory makeMultiHandle);
     // Shuts down (see shutdown()).
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -121,8 +127,15 @@ public:
     // Main thread. Records the request and starts it; its one answer is handed to the
     // callback at the start of a later frame (Director::mainLoop), never inside send().
     // An address that is not http/https is refused at once, without traffic, and
-    // answered the same way. The worker thread starts on the first send.
+    // answered the same way. The worker thread starts on the first send; when libcurl
+    // cannot start (no multi handle) the log says so and the request is answered as
+    // failed (HttpError::Network), and the next send tries again.
     RequestId send(const HttpRequest& request);
+
+    // Main thread. For a request its caller knows cannot go out: recorded like any
+    // other, then answered as refused (HttpError::Refused) with `reason` as the error
+    // text, in a later frame, exactly as send() answers an address it refuses.
+    RequestId refuse(const HttpRequest& request, std::string reason);
 
     // Main thread. The request's callback is dropped and never runs; a running
     // transfer is abandoned. Unknown or already answered ids are ignored.
@@ -157,6 +170,9 @@ public:
     struct State;
 
 private:
+    // send() and refuse(): an empty `refusal` lets the request go out.
+    RequestId start(const HttpRequest& request, std::string refusal);
+
     std::shared_ptr<State> _state;
 };
 

@@ -53,7 +53,8 @@ bool clearJavaException(JNIEnv* env, const char* what, std::string_view detail)
         return false;
     }
     env->ExceptionClear();
-    logf("java: %s %.*s", what, static_cast<int>(detail.size()), detail.data());
+    // The detail may be outside text on its way to Java (a store link from the catalogue).
+    logf("java: %s %s", what, escapeLogText(detail).c_str());
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "engine/widgets/Menu.h"
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 
 namespace lark {
@@ -42,6 +41,8 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items)
     _listener->onTouchMoved = [this](Touch* touch, Event*) { handleTouchMoved(touch); };
     _listener->onTouchEnded = [this](Touch* touch, Event*) { handleTouchEnded(touch); };
     _listener->onTouchCancelled = [this](Touch* touch, Event*) { handleTouchCancelled(touch); };
+    // Heard while the menu is on the stage, again after every entry.
+    addEventListener(_listener.get());
 
     for (MenuItem* item : items) {
         if (item != nullptr) {
@@ -51,16 +52,6 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items)
     return true;
 }
 
-Menu::~Menu()
-{
-    // A delivery under way may still hold the listener; unregistered, it is passed
-    // over and never reaches this dead menu. Its handlers stay: the last release can
-    // come from inside one of them.
-    if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    }
-}
-
 void Menu::setAnchorPoint(const Vec2&)
 {
     // The position is the items' origin; an anchor would shift them by the window's size.
@@ -68,22 +59,11 @@ void Menu::setAnchorPoint(const Vec2&)
 
 // [SECTION] stage --------------------------------------------------------------------
 
-void Menu::onEnter()
-{
-    Node::onEnter();
-    // Registered on every entry: clean-up on removal drops the registration.
-    if (!_listener->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(),
-                                                                                              this);
-    }
-}
-
 void Menu::onExit()
 {
-    // Off the stage no end will come for a held touch: let its item go now, and
-    // drop the listener's claim with the registration.
+    // Off the stage no end will come for a held touch (the listener's claim goes with
+    // its registration): let its item go now.
     releaseTrackedItem();
-    Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
     Node::onExit();
 }
 

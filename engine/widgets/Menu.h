@@ -37,7 +37,6 @@ public:
 
     bool init() override;
     bool initWithArray(const std::vector<MenuItem*>& items);
-    ~Menu() override;
     const char* getTypeName() const override { return "Menu"; }
 
     void setAnchorPoint(const Vec2& anchor) override;
@@ -52,7 +51,6 @@ public:
     // The item the held touch went down on, while it is held.
     MenuItem* getTrackedItem() const { return _trackedItem.get(); }
 
-    void onEnter() override;
     void onExit() override;
 
 private:

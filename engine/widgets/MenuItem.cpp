@@ -58,14 +58,7 @@ void MenuItem::setEnabled(bool enabled)
 
 bool MenuItem::containsWorldPoint(Vec2 worldPoint) const
 {
-    if (_contentSize.isEmpty()) {
-        return false;
-    }
-    // Not inverse(): its identity for a flat transform would make a scale-0 button
-    // hit-testable at its unscaled place.
-    const std::optional<AffineTransform> toLocal = getNodeToWorldTransform().tryInverse();
-    return toLocal &&
-           Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height).containsPoint(toLocal->apply(worldPoint));
+    return hitTestContent(worldPoint);
 }
 
 } // namespace lark

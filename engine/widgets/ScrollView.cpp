@@ -67,13 +67,13 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container)
     _listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     _listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
     _listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    if (_touchEnabled) {
+        addEventListener(_listener.get());
+    }
     return true;
 }
 
-ScrollView::~ScrollView()
-{
-    unregisterListener();
-}
+ScrollView::~ScrollView() = default;
 
 // [SECTION] geometry -----------------------------------------------------------------
 
@@ -218,7 +218,7 @@ void ScrollView::relocateContainer(bool animated)
 void ScrollView::notifyScrolled()
 {
     onViewChanged();
-    if (_delegate != nullptr) {
+    if (_delegate) {
         _delegate->scrollViewDidScroll(this);
     }
 }
@@ -312,7 +312,7 @@ void ScrollView::setZoomScale(float scale)
     if (!applyContentOffset(offset)) {
         onViewChanged();
     }
-    if (_delegate != nullptr) {
+    if (_delegate) {
         _delegate->scrollViewDidZoom(this);
     }
 }
@@ -326,9 +326,9 @@ void ScrollView::setTouchEnabled(bool enabled)
     }
     _touchEnabled = enabled;
     if (enabled) {
-        registerListener();
+        addEventListener(_listener.get());
     } else {
-        unregisterListener();
+        removeEventListener(_listener.get());
     }
 }
 
@@ -342,12 +342,7 @@ void ScrollView::setSwallowTouches(bool swallow)
 
 bool ScrollView::containsWorldPoint(Vec2 worldPoint) const
 {
-    if (_viewSize.isEmpty()) {
-        return false;
-    }
-    // Squashed flat somewhere up the tree: covers nothing.
-    const std::optional<AffineTransform> toLocal = getNodeToWorldTransform().tryInverse();
-    return toLocal && Rect(Vec2::zero(), _viewSize).containsPoint(toLocal->apply(worldPoint));
+    return hitTestRect(worldPoint, Rect(Vec2::zero(), _viewSize));
 }
 
 bool ScrollView::hasVisibleAncestors() const
@@ -455,27 +450,7 @@ void ScrollView::onTouchCancelled(Touch* touch, Event*)
     relocateContainer(true);
 }
 
-void ScrollView::registerListener()
-{
-    if (_touchEnabled && _listener && !_listener->isRegistered() && isRunning()) {
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
-    }
-}
-
-void ScrollView::unregisterListener()
-{
-    if (_listener && _listener->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    }
-}
-
 // [SECTION] node ---------------------------------------------------------------------
-
-void ScrollView::onEnter()
-{
-    Node::onEnter();
-    registerListener();
-}
 
 void ScrollView::onExit()
 {
@@ -484,7 +459,6 @@ void ScrollView::onExit()
         RefPtr<Touch> touch = _tracked;
         onTouchCancelled(touch.get(), nullptr);
     }
-    unregisterListener();
     Node::onExit();
 }
 

@@ -14,8 +14,9 @@ namespace lark {
 
 class ScrollView;
 
-// Told about every change of the content offset and of the zoom. Not retained: an
-// owner that dies before its scroll view clears it first.
+// Told about every change of the content offset and of the zoom. Not retained: a
+// delegate that is an engine object (a node, say) is forgotten when it is freed; any
+// other must be cleared by its owner before it goes.
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
@@ -99,7 +100,7 @@ public:
     void setTouchEnabled(bool enabled);
     bool isSwallowTouches() const { return _swallowTouches; }
     void setSwallowTouches(bool swallow);
-    ScrollViewDelegate* getDelegate() const { return _delegate; }
+    ScrollViewDelegate* getDelegate() const { return _delegate.get(); }
     void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
 
     // ---- touches ------------------------------------------------------------------
@@ -120,7 +121,6 @@ public:
     bool containsWorldPoint(Vec2 worldPoint) const;
 
     // ---- node ---------------------------------------------------------------------
-    void onEnter() override;
     void onExit() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, Color4B parentDisplayed) override;
 
@@ -143,13 +143,11 @@ private:
     // The axis-restricted part of a vector of the view's space.
     Vec2 alongScrollAxes(Vec2 v) const;
     bool hasVisibleAncestors() const;
-    void registerListener();
-    void unregisterListener();
 
     Size _viewSize;
     Node* _container = nullptr; // a child, so held by the tree
     Direction _direction = Direction::Both;
-    ScrollViewDelegate* _delegate = nullptr;
+    WeakInterfacePtr<ScrollViewDelegate> _delegate;
     bool _bounceable = true;
     bool _clipping = true;
     bool _touchEnabled = true;

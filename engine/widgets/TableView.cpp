@@ -100,7 +100,7 @@ void TableView::layOut(bool keepPlace)
         }
     }
 
-    ssize_t count = _dataSource != nullptr ? _dataSource->numberOfCellsInTableView(this) : 0;
+    ssize_t count = _dataSource ? _dataSource->numberOfCellsInTableView(this) : 0;
     if (serial != _layoutSerial) {
         return;
     }
@@ -113,7 +113,12 @@ void TableView::layOut(bool keepPlace)
     positions.push_back(0.0f);
     bool badSize = false;
     for (ssize_t i = 0; i < count; ++i) {
-        const Size size = _dataSource->tableCellSizeForIndex(this, i);
+        TableViewDataSource* source = _dataSource.get();
+        if (source == nullptr) {
+            positions.resize(1); // freed by one of its own answers: no cells
+            break;
+        }
+        const Size size = source->tableCellSizeForIndex(this, i);
         if (serial != _layoutSerial) {
             return;
         }
@@ -312,7 +317,7 @@ void TableView::recycleCell(std::size_t usedIndex)
     if (_touchedCell.get() == cell.get()) {
         clearTouchedCell();
     }
-    if (_tableDelegate != nullptr) {
+    if (_tableDelegate) {
         _tableDelegate->tableCellWillRecycle(this, cell.get());
     }
     if (cell->getParent() != nullptr) {
@@ -326,7 +331,7 @@ void TableView::recycleCell(std::size_t usedIndex)
 
 void TableView::placeCell(ssize_t idx)
 {
-    if (_dataSource == nullptr) {
+    if (!_dataSource) {
         return;
     }
     const unsigned serial = _layoutSerial;
@@ -365,7 +370,7 @@ void TableView::clearTouchedCell()
     }
     RefPtr<TableViewCell> cell = std::move(_touchedCell);
     _touchedCell.reset();
-    if (_tableDelegate != nullptr) {
+    if (_tableDelegate) {
         _tableDelegate->tableCellUnhighlight(this, cell.get());
     }
 }
@@ -383,7 +388,7 @@ bool TableView::onTouchBegan(Touch* touch, Event* event)
     TableViewCell* cell = cellAtIndex(indexFromOffset(getContainer()->convertToNodeSpace(touch->getLocation())));
     if (cell != nullptr) {
         _touchedCell = cell;
-        if (_tableDelegate != nullptr) {
+        if (_tableDelegate) {
             _tableDelegate->tableCellHighlight(this, cell);
         }
     }
@@ -413,10 +418,10 @@ void TableView::onTouchEnded(Touch* touch, Event* event)
     if (!cell) {
         return;
     }
-    if (_tableDelegate != nullptr) {
+    if (_tableDelegate) {
         _tableDelegate->tableCellUnhighlight(this, cell.get());
     }
-    if (tap && _tableDelegate != nullptr && cellAtIndex(cell->getIdx()) == cell.get()) {
+    if (tap && _tableDelegate && cellAtIndex(cell->getIdx()) == cell.get()) {
         _tableDelegate->tableCellTouched(this, cell.get());
     }
 }
@@ -430,7 +435,7 @@ void TableView::onTouchCancelled(Touch* touch, Event* event)
     RefPtr<TableViewCell> cell = std::move(_touchedCell);
     _touchedCell.reset();
     ScrollView::onTouchCancelled(touch, event);
-    if (cell && _tableDelegate != nullptr) {
+    if (cell && _tableDelegate) {
         _tableDelegate->tableCellUnhighlight(this, cell.get());
     }
 }

@@ -33,7 +33,9 @@ private:
 };
 
 // Asked during reloadData() and whenever scrolling brings cells into view. Not
-// retained: an owner that dies before its table view clears it first.
+// retained: a data source that is an engine object (a node, say) is forgotten when it
+// is freed, and the table shows no cells from then on; any other must be cleared by
+// its owner before it goes. The delegate is held the same way.
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
@@ -64,9 +66,9 @@ public:
     bool initWithViewSize(TableViewDataSource* dataSource, Size viewSize);
     const char* getTypeName() const override { return "TableView"; }
 
-    TableViewDataSource* getDataSource() const { return _dataSource; }
+    TableViewDataSource* getDataSource() const { return _dataSource.get(); }
     void setDataSource(TableViewDataSource* dataSource) { _dataSource = dataSource; }
-    TableViewDelegate* getDelegate() const { return _tableDelegate; }
+    TableViewDelegate* getDelegate() const { return _tableDelegate.get(); }
     // Also the scroll view's delegate.
     void setDelegate(TableViewDelegate* delegate);
 
@@ -118,8 +120,8 @@ private:
     void recycleCell(std::size_t usedIndex);
     void placeCell(ssize_t idx);
 
-    TableViewDataSource* _dataSource = nullptr;
-    TableViewDelegate* _tableDelegate = nullptr;
+    WeakInterfacePtr<TableViewDataSource> _dataSource;
+    WeakInterfacePtr<TableViewDelegate> _tableDelegate;
     VerticalFillOrder _fillOrder = VerticalFillOrder::TopDown;
     bool _laidOut = false;
     // What the layout was made for; compared only, never followed.

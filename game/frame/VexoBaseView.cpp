@@ -6,7 +6,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Assert.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Sprite.h"
 #include "game/frame/VexoScreenManager.h"
@@ -36,12 +35,21 @@ bool VexoBaseView::init()
     return true;
 }
 
+void VexoBaseView::leaveScene()
+{
+    if (_isSceneLeft) {
+        return;
+    }
+    _isSceneLeft = true;
+    onLeaveScene();
+}
+
 EventListenerTouchOneByOne* VexoBaseView::makeTouchListener()
 {
     EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    // The dispatcher drops a node's listeners when the node is cleaned up or dies, so
-    // the bare `this` never outlives the view.
+    // Handed to the view itself (addEventListener), which takes it out of the
+    // dispatcher when it leaves the stage or dies: the bare `this` never outlives it.
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
@@ -51,12 +59,10 @@ EventListenerTouchOneByOne* VexoBaseView::makeTouchListener()
 
 void VexoBaseView::onEnter()
 {
-    // A view that left without clean-up still has its listener; a second one would
-    // hear every touch twice.
-    if (!_sceneGraphListener || !_sceneGraphListener->isRegistered()) {
+    // Made on the first entry; the node brings it back on every later one.
+    if (!_sceneGraphListener) {
         _sceneGraphListener = RefPtr<EventListenerTouchOneByOne>(makeTouchListener());
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            _sceneGraphListener.get(), this);
+        addEventListener(_sceneGraphListener.get());
     }
     schedule([this](float dt) { updateEffect(dt); }, kEffectInterval, kRepeatForever, 0.0f, kEffectKey);
     Node::onEnter();
@@ -99,12 +105,6 @@ bool isHittable(Node* node)
            VexoScreenManager::getScreenNodeVisible(node);
 }
 
-Vec2 toParentSpace(Node* node, Vec2 worldPoint)
-{
-    Node* parent = node->getParent();
-    return parent != nullptr ? parent->convertToNodeSpace(worldPoint) : worldPoint;
-}
-
 } // namespace
 
 bool VexoBaseView::getIsClickNode(Node* node, Vec2 point)
@@ -112,7 +112,7 @@ bool VexoBaseView::getIsClickNode(Node* node, Vec2 point)
     if (!isHittable(node)) {
         return false;
     }
-    return node->getBoundingBox().containsPoint(toParentSpace(node, point));
+    return node->hitTestBoundingBox(point);
 }
 
 bool VexoBaseView::getIsClickNodeRect(Node* node, Vec2 point, float size)
@@ -120,9 +120,7 @@ bool VexoBaseView::getIsClickNodeRect(Node* node, Vec2 point, float size)
     if (!isHittable(node)) {
         return false;
     }
-    Vec2 local = toParentSpace(node, point);
-    Rect square(local.x - size * 0.5f, local.y - size * 0.5f, size, size);
-    return node->getBoundingBox().intersectsRect(square);
+    return node->hitTestBoundingBoxEx(point, size);
 }
 
 // [SECTION] shared effects

@@ -57,10 +57,19 @@ public:
     virtual void setUIBgNode(lark::Node* node) { _uiBgNode = node; }
     virtual bool getIsClose() const { return _isClose; }
     virtual void setIsClose(bool close) { _isClose = close; }
+    // The scene of this view is being left: the switcher calls it on the view
+    // VexoMainLayer holds, before anything is removed, so that what the view leaves to
+    // the later scenes is settled while it still stands. Nothing by default.
+    virtual void onLeaveScene() {}
+
+    // Calls onLeaveScene the first time only: a second switch while the old view is
+    // still up does not leave its scene again.
+    void leaveScene();
 
     // ---- hit tests (world points) ---------------------------------------------------------
     // False for null, hidden, fully transparent nodes and nodes under a hidden ancestor;
-    // else whether the node's bounding box holds the point.
+    // else whether the node's bounding box holds the point (a node squashed to no area
+    // holds none).
     static bool getIsClickNode(lark::Node* node, lark::Vec2 point);
     // The same with a tolerance: a square of side `size` around the point meets the box.
     static bool getIsClickNodeRect(lark::Node* node, lark::Vec2 point, float size);
@@ -93,7 +102,8 @@ protected:
     bool _isClose = false;
 
 private:
-    // Kept so that leaving and entering again does not register a second listener.
+    bool _isSceneLeft = false;
+    // The view's own listener, made once: entering again does not add a second one.
     lark::RefPtr<lark::EventListenerTouchOneByOne> _sceneGraphListener;
 };
 

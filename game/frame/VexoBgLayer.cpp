@@ -1,16 +1,37 @@
 // The back key and the exit panel.
 #include "game/frame/VexoBgLayer.h"
 
+#include <utility>
+
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "game/publisher/TuiChuView.h"
+#include "game/frame/VexoSingletons.h"
 
 using namespace lark;
 
 namespace game {
 
 namespace {
+
 VexoBgLayer* gBgLayer = nullptr;
+
+std::function<Node*()>& exitPanelFactory()
+{
+    static std::function<Node*()> make;
+    return make;
+}
+
+void forgetExitPanelFactory()
+{
+    exitPanelFactory() = nullptr;
+}
+
+} // namespace
+
+void VexoBgLayer::setExitPanelFactory(std::function<Node*()> make)
+{
+    exitPanelFactory() = std::move(make);
+    VexoSingletons::add("VexoBgLayer exit panel", &forgetExitPanelFactory);
 }
 
 VexoBgLayer* VexoBgLayer::getInstance()
@@ -20,6 +41,7 @@ VexoBgLayer* VexoBgLayer::getInstance()
         // Kept for the whole run, also before the root scene holds it.
         if (gBgLayer != nullptr) {
             gBgLayer->retain();
+            VexoSingletons::add("VexoBgLayer", &VexoBgLayer::destroyInstance);
         }
     }
     return gBgLayer;
@@ -41,15 +63,15 @@ bool VexoBgLayer::init()
 
 void VexoBgLayer::onEnter()
 {
-    if (!_keyListener || !_keyListener->isRegistered()) {
+    // Made once; the layer brings it back on every entry.
+    if (!_keyListener) {
         _keyListener = RefPtr<EventListenerKeyboard>(EventListenerKeyboard::create());
         _keyListener->onKeyReleased = [this](KeyCode code, Event*) {
             if (code == KeyCode::Back) {
                 onBackKey();
             }
         };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(),
-                                                                                              this);
+        addEventListener(_keyListener.get());
     }
     Layer::onEnter();
 }
@@ -60,7 +82,8 @@ void VexoBgLayer::onBackKey()
     if (root == nullptr || root->getChildByName(kExitPanelName) != nullptr) {
         return;
     }
-    if (TuiChuView* panel = TuiChuView::create()) {
+    const std::function<Node*()>& make = exitPanelFactory();
+    if (Node* panel = make ? make() : nullptr) {
         panel->setName(kExitPanelName);
         root->addChild(panel);
     }

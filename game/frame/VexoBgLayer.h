@@ -1,6 +1,9 @@
 // The bottom layer of the root scene: it owns the back key. Releasing the back key
-// opens the exit panel on the root scene unless one is already up.
+// opens the exit panel on the root scene unless one is already up; which panel that
+// is, the composition root says.
 #pragma once
+
+#include <functional>
 
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
@@ -23,6 +26,9 @@ public:
 
     // What the back key does when released.
     void onBackKey();
+    // Makes the exit panel the back key opens (null: none); set by the composition
+    // root, which knows the panel. Kept until the reset between runs.
+    static void setExitPanelFactory(std::function<lark::Node*()> make);
 
 private:
     lark::RefPtr<lark::EventListenerKeyboard> _keyListener;

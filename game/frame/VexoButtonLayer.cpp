@@ -1,8 +1,10 @@
 // The button bar: the folding menu under the gear, the pulsing next button, the
 // more-games button, the tap-outside fold, and the two advertisement timers on a
-// node of their own. What the panels it opens show is theirs.
+// node of their own. What the panels it opens show is theirs; which panels they are,
+// and how the bar looks in each scene, the composition root tells.
 #include "game/frame/VexoButtonLayer.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -10,19 +12,13 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
+#include "game/frame/VexoEffectLayer.h"
+#include "game/frame/VexoFrameServices.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/frame/VexoSoundManager.h"
 #include "game/frame/VexoUiLayer.h"
-#include "game/interaction/VexoEffectLayer.h"
-#include "game/interaction/VexoEffectManager.h"
-#include "game/platform/VexoSDKManager.h"
-#include "game/publisher/MoreGamesBtnView.h"
-#include "game/scenes/SelectBoyView.h"
-#include "game/show/PrintScreenView.h"
-#include "game/state/CollectionView.h"
-#include "game/state/StepEndView.h"
-#include "game/state/VexoData.h"
 
 using namespace lark;
 
@@ -44,7 +40,29 @@ void playEffect(const char* file)
     VexoSoundManager::getInstance()->onPlayEffect(file);
 }
 
+VexoButtonActions& actions()
+{
+    static VexoButtonActions set;
+    return set;
+}
+
+void forgetActions()
+{
+    actions() = {};
+}
+
+Node* make(const std::function<Node*()>& factory)
+{
+    return factory ? factory() : nullptr;
+}
+
 } // namespace
+
+void VexoButtonLayer::setActions(VexoButtonActions set)
+{
+    actions() = std::move(set);
+    VexoSingletons::add("VexoButtonLayer actions", &forgetActions);
+}
 
 VexoButtonLayer* VexoButtonLayer::getInstance()
 {
@@ -53,6 +71,7 @@ VexoButtonLayer* VexoButtonLayer::getInstance()
         // Kept for the whole run, also before the root scene holds it.
         if (gButtons != nullptr) {
             gButtons->retain();
+            VexoSingletons::add("VexoButtonLayer", &VexoButtonLayer::destroyInstance);
             gButtons->onRun();
         }
     }
@@ -78,16 +97,15 @@ bool VexoButtonLayer::init()
 
 void VexoButtonLayer::onEnter()
 {
-    // Kept over a leave without clean-up, so that entering again does not listen twice.
-    if (!_touchListener || !_touchListener->isRegistered()) {
+    // Made once; the layer brings it back on every entry.
+    if (!_touchListener) {
         _touchListener = RefPtr<EventListenerTouchOneByOne>(EventListenerTouchOneByOne::create());
         _touchListener->setSwallowTouches(true);
-        // The dispatcher drops a node's listeners when the node is cleaned up or dies.
+        // The layer takes it out of the dispatcher when it leaves the stage or dies.
         _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
         _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
         _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener.get(),
-                                                                                            this);
+        addEventListener(_touchListener.get());
     }
     Layer::onEnter();
 }
@@ -107,7 +125,7 @@ void VexoButtonLayer::onRun()
 {
     _scale = VexoScreenManager::getScreenSmallScale(768.0f, 1024.0f);
     const Size win = Director::getInstance()->getWinSize();
-    const float bannerHeight = VexoSDKManager::getBannerHeight();
+    const float bannerHeight = VexoFrameServices::get().getBannerHeight();
 
     _collectButton = makeButton("mainbtn_collect.png", &VexoButtonLayer::onCollect);
     _nextButton = makeButton("mainbtn_next.png", &VexoButtonLayer::onNext);
@@ -138,7 +156,7 @@ void VexoButtonLayer::onRun()
                                                                   ScaleTo::create(kNextPulseTime, 1.2f * _scale))));
     addChild(nextMenu);
 
-    _moreGamesButton = MoreGamesBtnView::create();
+    _moreGamesButton = make(actions().makeMoreGamesButton);
     if (_moreGamesButton != nullptr) {
         _moreGamesButton->setPosition(_menu->getPosition());
         addChild(_moreGamesButton);
@@ -309,36 +327,42 @@ void VexoButtonLayer::onMusicOn(Ref*)
 void VexoButtonLayer::onCollect(Ref*)
 {
     if (VexoUiLayer* ui = VexoUiLayer::getInstance(); ui != nullptr) {
-        if (CollectionView* album = CollectionView::create()) {
+        if (Node* album = make(actions().makeCollection)) {
             ui->addChild(album);
         }
     }
     playEffect(kClickSound);
     // The balloons alone, not the step panel: its touch barrier would stay on this
     // layer, which no scene switch clears.
-    StepEndView::addBalloons(this);
+    if (actions().addBalloons) {
+        actions().addBalloons(this);
+    }
     playEffect(kCheerSound);
 }
 
 void VexoButtonLayer::onSave(Ref*)
 {
     if (VexoUiLayer* ui = VexoUiLayer::getInstance(); ui != nullptr) {
-        ui->addHideBannerUI(PrintScreenView::create());
+        ui->addHideBannerUI(make(actions().makePrintScreen));
     }
     playEffect(kClickSound);
-    if (_saveButton != nullptr) {
-        VexoEffectManager::getInstance()->playBigToSmall(_saveButton);
+    if (_saveButton != nullptr && actions().pulse) {
+        actions().pulse(_saveButton);
     }
 }
 
 void VexoButtonLayer::onCommon(Ref*)
 {
-    VexoSDKManager::showCommon();
+    if (actions().showCommon) {
+        actions().showCommon();
+    }
     playEffect(kClickSound);
     if (_commonButton != nullptr) {
         // A pulse still running would otherwise start the next one from its peak.
         _commonButton->setScale(_scale);
-        VexoEffectManager::getInstance()->playBigToSmall(_commonButton);
+        if (actions().pulse) {
+            actions().pulse(_commonButton);
+        }
     }
 }
 
@@ -350,16 +374,16 @@ void VexoButtonLayer::onNext(Ref*)
     }
     playEffect(kClickSound);
 
-    if (VexoScreenManager::getInstance()->currentScene == SCENE_SELECT_BOY) {
-        // The groom scene leaves by its own exit, which ends in the step panel.
-        if (SelectBoyView* boys = SelectBoyView::SelectBoyViewInstance) {
-            boys->SclectBoylAction();
-        }
+    const VexoSceneRow* row =
+        VexoScreenManager::getSceneTable().find(VexoScreenManager::getInstance()->currentScene);
+    if (row != nullptr && row->onNext) {
+        // A scene with an exit of its own (the groom's) ends in the step panel itself.
+        row->onNext();
         return;
     }
 
     if (VexoMainLayer* main = VexoMainLayer::getInstance(); main != nullptr) {
-        if (StepEndView* panel = StepEndView::create()) {
+        if (Node* panel = make(actions().makeStepEnd)) {
             main->addChild(panel);
         }
     }
@@ -389,16 +413,8 @@ void VexoButtonLayer::onNextVisible(bool show)
 
 bool VexoButtonLayer::getIsStepScene(CURRENTSCENE scene)
 {
-    switch (scene) {
-    case SCENE_SELECT_BOY:
-    case SCENE_MASK:
-    case SCENE_MAKE_UP:
-    case SCENE_DRESS:
-    case SCENE_DANGAO:
-        return true;
-    default:
-        return false;
-    }
+    const VexoSceneRow* row = VexoScreenManager::getSceneTable().find(scene);
+    return row != nullptr && row->isStep;
 }
 
 void VexoButtonLayer::onSwitchBegin(CURRENTSCENE scene)
@@ -415,28 +431,21 @@ void VexoButtonLayer::changeScene()
     if (_menu == nullptr) {
         return;
     }
-    const CURRENTSCENE scene = VexoScreenManager::getInstance()->currentScene;
-    _mapButton->setVisible(true);
-    setVisible(scene != SCENE_LOGO && scene != SCENE_HOME);
-    switch (scene) {
-    case SCENE_MAP:
-        _nextButton->setVisible(false);
-        _mapButton->setVisible(false);
-        break;
-    case SCENE_DRESS:
-    case SCENE_MAKE_UP:
-        // These steps may be left at any moment.
+    // A scene without a row: the whole bar, and no step for the next button to end.
+    const VexoSceneRow* row =
+        VexoScreenManager::getSceneTable().find(VexoScreenManager::getInstance()->currentScene);
+    const VexoSceneRow rest;
+    const VexoSceneRow& rules = row != nullptr ? *row : rest;
+    setVisible(rules.showsButtonBar);
+    _mapButton->setVisible(rules.showsMapButton);
+    switch (rules.nextButton) {
+    case NEXT_SHOWN:
         _nextButton->setVisible(true);
         break;
-    case SCENE_MASK:
-        _nextButton->setVisible(false);
+    case NEXT_KEPT:
         break;
-    case SCENE_DANGAO:
-    case SCENE_SELECT_BOY:
-        // Hidden by the last next press; the scene shows it when its step is done.
-        break;
+    case NEXT_HIDDEN:
     default:
-        // No step here for it to end.
         _nextButton->setVisible(false);
         break;
     }
@@ -463,7 +472,7 @@ void VexoButtonLayer::setBannerClose()
         return;
     }
     _timerNode->runAction(Sequence::create(DelayTime::create(kBannerPause),
-                                           CallFunc::create([] { VexoData::getInstance()->setBannerClose(false); })));
+                                           CallFunc::create([] { VexoFrameServices::get().onBannerPauseEnd(); })));
 }
 
 } // namespace game

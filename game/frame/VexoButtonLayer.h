@@ -1,8 +1,12 @@
 // The always-present control layer above the scene view: the folding settings menu
 // in the top-left corner, the pulsing "next" button in the top-right corner, and the
 // two advertisement timers (interstitial throttle, banner cool-down). It adapts to
-// every scene switch through changeScene.
+// every scene switch through changeScene. The panels and effects its buttons open
+// belong to the folders above the frame: the composition root hands them in as
+// VexoButtonActions before the bar is made.
 #pragma once
+
+#include <functional>
 
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
@@ -19,7 +23,24 @@ class Touch;
 
 namespace game {
 
-class MoreGamesBtnView;
+// What the bar's buttons open. A factory left unset makes nothing, an action left
+// unset does nothing.
+struct VexoButtonActions {
+    // The more-games button view, a child of the bar below the menu.
+    std::function<lark::Node*()> makeMoreGamesButton;
+    // The card album, put on VexoUiLayer by the collect button.
+    std::function<lark::Node*()> makeCollection;
+    // The balloon burst of a celebration, on `layer`.
+    std::function<void(lark::Node* layer)> addBalloons;
+    // The screenshot panel, put up with the banner hidden by the save button.
+    std::function<lark::Node*()> makePrintScreen;
+    // The step completion panel, put on VexoMainLayer by the next button.
+    std::function<lark::Node*()> makeStepEnd;
+    // The common button's call to the platform.
+    std::function<void()> showCommon;
+    // The short scale pulse of a pressed button.
+    std::function<void(lark::Node* button)> pulse;
+};
 
 class VexoButtonLayer : public lark::Layer {
 public:
@@ -37,6 +58,9 @@ public:
 
     static VexoButtonLayer* getInstance();
     static void destroyInstance();
+    // The actions of the bars made from now on (the bar builds its more-games button as
+    // it is made); kept until the reset between runs.
+    static void setActions(VexoButtonActions actions);
 
     bool init() override;
     void onEnter() override;
@@ -73,7 +97,7 @@ public:
     // ---- for tests and the driver -------------------------------------------------------
     lark::Menu* getMenu() const { return _menu; }
     lark::MenuItemImage* getNextButton() const { return _nextButton; }
-    MoreGamesBtnView* getMoreGamesButton() const { return _moreGamesButton; }
+    lark::Node* getMoreGamesButton() const { return _moreGamesButton; }
     // f: the step between two buttons of the fan, (gear width + margin) × the small scale.
     float getButtonStep() const;
 
@@ -101,7 +125,7 @@ private:
     lark::MenuItemImage* _saveButton = nullptr;
     lark::MenuItemImage* _commonButton = nullptr;
     lark::MenuItemImage* _mapButton = nullptr;
-    MoreGamesBtnView* _moreGamesButton = nullptr;
+    lark::Node* _moreGamesButton = nullptr;
     lark::Menu* _menu = nullptr;
     float _margin = 10.0f;
     lark::Node* _timerNode = nullptr;

@@ -7,11 +7,10 @@
 #include "engine/nodes/Sprite.h"
 #include "game/frame/VexoBgLayer.h"
 #include "game/frame/VexoButtonLayer.h"
+#include "game/frame/VexoEffectLayer.h"
+#include "game/frame/VexoFrameServices.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoUiLayer.h"
-#include "game/interaction/VexoEffectLayer.h"
-#include "game/platform/VexoSDKManager.h"
-#include "game/state/VexoLocalManager.h"
 
 using namespace lark;
 
@@ -28,7 +27,8 @@ void VexoMain::onRun()
     Director::getInstance()->runWithScene(root);
 
     // The saved progress is in place before any layer is built.
-    VexoLocalManager::getInstance()->onReadLocal();
+    VexoFrameServices& services = VexoFrameServices::get();
+    services.onReadLocal();
 
     // Same depth for all: drawn and hit-tested in the order added, bottom to top.
     Node* layers[] = {VexoBgLayer::getInstance(), VexoMainLayer::getInstance(), VexoButtonLayer::getInstance(),
@@ -40,7 +40,7 @@ void VexoMain::onRun()
     }
 
     const Size win = Director::getInstance()->getWinSize();
-    const float bannerHeight = VexoSDKManager::getBannerHeight();
+    const float bannerHeight = services.getBannerHeight();
     // A 10 × 10 picture stretched into a strip as wide as the window and as tall as
     // the banner, at the top.
     if (Sprite* strip = Sprite::create("hei.png")) {
@@ -59,7 +59,7 @@ void VexoMain::onRun()
         root->addChild(marker, 0);
     }
 
-    VexoSDKManager::setBannerY();
+    services.setBannerY();
 }
 
 } // namespace game

@@ -1,6 +1,8 @@
 // The scene view's layer.
 #include "game/frame/VexoMainLayer.h"
 
+#include "game/frame/VexoSingletons.h"
+
 namespace game {
 
 namespace {
@@ -13,6 +15,7 @@ VexoMainLayer* VexoMainLayer::getInstance()
         gMainLayer = lark::createAndInit<VexoMainLayer>();
         if (gMainLayer != nullptr) {
             gMainLayer->retain();
+            VexoSingletons::add("VexoMainLayer", &VexoMainLayer::destroyInstance);
         }
     }
     return gMainLayer;

@@ -1,37 +1,24 @@
-// Scene switching with and without the loading screen, the views of each scene, and
+// Scene switching with and without the loading screen, through the scene table, and
 // the screen-scale functions.
 #include "game/frame/VexoScreenManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "game/frame/LoadingView.h"
-#include "game/frame/LogoView.h"
+#include "game/frame/VexoBaseView.h"
 #include "game/frame/VexoBgLayer.h"
 #include "game/frame/VexoButtonLayer.h"
+#include "game/frame/VexoEffectLayer.h"
+#include "game/frame/VexoFrameServices.h"
 #include "game/frame/VexoMainLayer.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/frame/VexoSoundManager.h"
 #include "game/frame/VexoUiLayer.h"
-#include "game/interaction/VexoEffectLayer.h"
-#include "game/platform/VexoSDKManager.h"
-#include "game/publisher/AppManager.h"
-#include "game/publisher/PingFenManager.h"
-#include "game/publisher/YinSiZhengCeManager.h"
-#include "game/scenes/DanGaoView.h"
-#include "game/scenes/DressView.h"
-#include "game/scenes/HomeView.h"
-#include "game/scenes/MakeUpView.h"
-#include "game/scenes/MaskView.h"
-#include "game/scenes/SelectBoyView.h"
-#include "game/show/ShowView.h"
-#include "game/state/MapView.h"
-#include "game/state/TrophyManager.h"
-#include "game/state/TrophyView.h"
-#include "game/state/VexoData.h"
-#include "game/state/VexoLocalManager.h"
 
 using namespace lark;
 
@@ -41,7 +28,16 @@ namespace {
 
 VexoScreenManager* gScreens = nullptr;
 
-constexpr const char* kBackgroundMusic = "sound/bg.mp3";
+VexoSceneTable& sceneTable()
+{
+    static VexoSceneTable table;
+    return table;
+}
+
+void forgetSceneTable()
+{
+    sceneTable() = {};
+}
 
 Size winSize()
 {
@@ -61,6 +57,7 @@ VexoScreenManager* VexoScreenManager::getInstance()
 {
     if (gScreens == nullptr) {
         gScreens = new VexoScreenManager();
+        VexoSingletons::add("VexoScreenManager", &VexoScreenManager::destroyInstance);
     }
     return gScreens;
 }
@@ -71,26 +68,38 @@ void VexoScreenManager::destroyInstance()
     gScreens = nullptr;
 }
 
+void VexoScreenManager::setSceneTable(VexoSceneTable table)
+{
+    sceneTable() = std::move(table);
+    VexoSingletons::add("VexoScreenManager scene table", &forgetSceneTable);
+}
+
+const VexoSceneTable& VexoScreenManager::getSceneTable()
+{
+    return sceneTable();
+}
+
 // [SECTION] switching
 
 void VexoScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
 {
-    // A trophy waiting to be announced takes precedence over every switch but the
-    // one to the trophy scene itself; the notice leads there later.
-    if (scene != SCENE_TROPHY && TrophyManager::getInstance()->getIsNewOpenTrophy()) {
+    // A notice waiting to be announced (a newly won trophy) takes precedence; it leads
+    // to its own scene later.
+    VexoFrameServices& services = VexoFrameServices::get();
+    if (services.getIsSwitchHeld(scene)) {
         return;
     }
-    // The painted face exists only in the make-up view; it is photographed before the
-    // view can go.
-    if (currentScene == SCENE_MAKE_UP) {
-        if (auto* makeUp = dynamic_cast<MakeUpView*>(VexoMainLayer::getInstance()->getUINode())) {
-            makeUp->onSaveFace();
+    // What the old view leaves behind (the painted face of make-up) is settled before
+    // the view can go.
+    if (VexoMainLayer* main = VexoMainLayer::getInstance()) {
+        if (auto* view = dynamic_cast<VexoBaseView*>(main->getUINode())) {
+            view->leaveScene();
         }
     }
     // Set before anything is removed: code running during the loading sequence already
     // sees the new scene.
     currentScene = scene;
-    VexoSDKManager::hideBanner();
+    services.hideBanner();
     if (VexoButtonLayer* buttons = VexoButtonLayer::getInstance()) {
         buttons->onSwitchBegin(scene);
     }
@@ -105,7 +114,7 @@ void VexoScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
         effects->removeAllChildren();
     }
     VexoSoundManager::getInstance()->onStopAllEffect();
-    VexoLocalManager::getInstance()->onReadLocal();
+    services.onReadLocal();
 
     LoadingView* loading = withLoading ? LoadingView::create() : nullptr;
     if (loading == nullptr || effects == nullptr) {
@@ -136,86 +145,22 @@ void VexoScreenManager::loadingCallBack()
     if (VexoButtonLayer* buttons = VexoButtonLayer::getInstance()) {
         buttons->changeScene();
     }
-    switch (currentScene) {
-    case SCENE_LOGO:
-        VexoSDKManager::onAllInit();
-        break;
-    case SCENE_HOME:
-        VexoSDKManager::showBanner();
-        runFirstHomeSteps();
-        if (VexoEffectLayer* effects = VexoEffectLayer::getInstance()) {
-            effects->setIsScreenStar(true);
+    const VexoSceneRow* row = sceneTable().find(currentScene);
+    if (row != nullptr) {
+        VexoFrameServices& services = VexoFrameServices::get();
+        if (row->showsBanner) {
+            services.showBanner();
         }
-        break;
-    case SCENE_MAP:
-        VexoSDKManager::showBanner();
-        PingFenManager::getInstance()->check_add_pingfen();
-        break;
-    case SCENE_SELECT_BOY:
-    case SCENE_MASK:
-    case SCENE_MAKE_UP:
-        VexoSDKManager::showBanner();
-        VexoSDKManager::showInterstial();
-        break;
-    case SCENE_DRESS:
-    case SCENE_DANGAO:
-    case SCENE_SHOW:
-    case SCENE_TROPHY:
-        VexoSDKManager::showBanner();
-        break;
-    default:
-        break;
+        if (row->showsInterstitial) {
+            services.showInterstial();
+        }
+        if (row->onEnter) {
+            row->onEnter();
+        }
     }
+    Node* view = row != nullptr && row->makeView ? row->makeView() : nullptr;
     if (VexoMainLayer* main = VexoMainLayer::getInstance()) {
-        main->addUINode(createSceneView(currentScene));
-    }
-}
-
-void VexoScreenManager::runFirstHomeSteps()
-{
-    VexoData* data = VexoData::getInstance();
-    if (!data->getFirstHome()) {
-        VexoSoundManager::getInstance()->onPlayBgSound(kBackgroundMusic);
-    }
-    if (!data->getFirstHome()) {
-        YinSiZhengCeManager::getInstance()->addYinSiHttp();
-        data->setFirstHome(true);
-    }
-    // Asked again on every entry until all four lists have come.
-    if (!data->getISAPPQUEST()) {
-        AppManager* apps = AppManager::getInstance();
-        apps->addTuiChuAppHttp();
-        apps->addXinAppHttp();
-        apps->addHuoBaoAppHttp();
-        apps->addChaPinAppHttp();
-    }
-}
-
-Node* VexoScreenManager::createSceneView(CURRENTSCENE scene)
-{
-    switch (scene) {
-    case SCENE_LOGO:
-        return LogoView::create();
-    case SCENE_HOME:
-        return HomeView::create();
-    case SCENE_MAP:
-        return MapView::create();
-    case SCENE_SELECT_BOY:
-        return SelectBoyView::create();
-    case SCENE_MASK:
-        return MaskView::create();
-    case SCENE_MAKE_UP:
-        return MakeUpView::create();
-    case SCENE_DRESS:
-        return DressView::create();
-    case SCENE_DANGAO:
-        return DanGaoView::create();
-    case SCENE_SHOW:
-        return ShowView::create();
-    case SCENE_TROPHY:
-        return TrophyView::create();
-    default:
-        return nullptr;
+        main->addUINode(view);
     }
 }
 

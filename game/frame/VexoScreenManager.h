@@ -1,31 +1,17 @@
 // The one way from screen to screen, and the screen-scale functions. A "scene" here
 // is the single view VexoMainLayer holds; the root scene stays for the whole run.
 // A switch settles what the old scene leaves (face snapshot, trophy notice), clears
-// the other layers and builds the new view, optionally under LoadingView.
+// the other layers and builds the new view, optionally under LoadingView. Which view
+// a scene has, and what entering it asks for, is the scene table's.
 #pragma once
 
-#include <cstdint>
+#include "game/frame/VexoSceneTable.h"
 
 namespace lark {
 class Node;
 }
 
 namespace game {
-
-// Scene numbers; 4 and 10 are not assigned.
-enum CURRENTSCENE : std::int32_t {
-    SCENE_NONE = 0,
-    SCENE_LOGO = 1,
-    SCENE_HOME = 2,
-    SCENE_MAP = 3,
-    SCENE_SELECT_BOY = 5,
-    SCENE_MASK = 6,
-    SCENE_MAKE_UP = 7,
-    SCENE_DRESS = 8,
-    SCENE_DANGAO = 9,
-    SCENE_SHOW = 11,
-    SCENE_TROPHY = 12,
-};
 
 class VexoScreenManager {
 public:
@@ -44,6 +30,11 @@ public:
     void changeScene(CURRENTSCENE scene, bool withLoading);
     // Builds the view of the current scene and hands it to VexoMainLayer.
     void loadingCallBack();
+
+    // The scenes switched to, set by the composition root and kept until the reset
+    // between runs; a number without a row clears the stage and builds nothing.
+    static void setSceneTable(VexoSceneTable table);
+    static const VexoSceneTable& getSceneTable();
 
     // ---- scales to the window as it is at the call ---------------------------------
     static float getScreenBigScale(float w, float h);
@@ -65,10 +56,6 @@ public:
 
 private:
     VexoScreenManager() = default;
-
-    void runFirstHomeSteps();
-    // The view of a scene, built at once; null for an unlisted number.
-    lark::Node* createSceneView(CURRENTSCENE scene);
 };
 
 } // namespace game

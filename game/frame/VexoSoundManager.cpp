@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/services/AudioEngine.h"
+#include "game/frame/VexoSingletons.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ VexoSoundManager* VexoSoundManager::getInstance()
 {
     if (gSound == nullptr) {
         gSound = new VexoSoundManager();
+        VexoSingletons::add("VexoSoundManager", &VexoSoundManager::destroyInstance);
     }
     return gSound;
 }

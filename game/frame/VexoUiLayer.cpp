@@ -1,8 +1,8 @@
 // The pop-up layer and the banner around full-screen panels.
 #include "game/frame/VexoUiLayer.h"
 
-#include "game/platform/VexoSDKManager.h"
-#include "game/state/VexoData.h"
+#include "game/frame/VexoFrameServices.h"
+#include "game/frame/VexoSingletons.h"
 
 namespace game {
 
@@ -16,6 +16,7 @@ VexoUiLayer* VexoUiLayer::getInstance()
         gUiLayer = lark::createAndInit<VexoUiLayer>();
         if (gUiLayer != nullptr) {
             gUiLayer->retain();
+            VexoSingletons::add("VexoUiLayer", &VexoUiLayer::destroyInstance);
         }
     }
     return gUiLayer;
@@ -36,9 +37,9 @@ void VexoUiLayer::addHideBannerUI(lark::Node* node)
         return;
     }
     addChild(node);
-    _bannerWasVisible = VexoData::getInstance()->getBannerVisible();
+    _bannerWasVisible = VexoFrameServices::get().getBannerVisible();
     if (_bannerWasVisible) {
-        VexoSDKManager::hideBanner();
+        VexoFrameServices::get().hideBanner();
     }
 }
 
@@ -46,7 +47,7 @@ void VexoUiLayer::removeHideBannerUI(lark::Node* node)
 {
     removeChild(node, true);
     if (_bannerWasVisible) {
-        VexoSDKManager::showBanner();
+        VexoFrameServices::get().showBanner();
     }
 }
 

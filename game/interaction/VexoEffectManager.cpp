@@ -6,8 +6,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
+#include "game/frame/VexoEffectLayer.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/frame/VexoSoundManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 
 using namespace lark;
 
@@ -29,6 +30,7 @@ VexoEffectManager* VexoEffectManager::getInstance()
 {
     if (gEffects == nullptr) {
         gEffects = new VexoEffectManager();
+        VexoSingletons::add("VexoEffectManager", &VexoEffectManager::destroyInstance);
     }
     return gEffects;
 }

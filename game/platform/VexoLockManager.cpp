@@ -1,6 +1,8 @@
 // The lock manager's singleton; the locks themselves come with the item lists.
 #include "game/platform/VexoLockManager.h"
 
+#include "game/frame/VexoSingletons.h"
+
 namespace game {
 
 namespace {
@@ -11,6 +13,7 @@ VexoLockManager* VexoLockManager::getInstance()
 {
     if (gLocks == nullptr) {
         gLocks = new VexoLockManager();
+        VexoSingletons::add("VexoLockManager", &VexoLockManager::destroyInstance);
     }
     return gLocks;
 }
@@ -29,6 +32,17 @@ void VexoLockManager::changeLockIcon()
 void VexoLockManager::onRewardVideoClose(bool)
 {
     // TODO(locks): remove the loading panel; open the lock after a watched video.
+}
+
+bool VexoLockManager::getNodeIsLock(lark::Node*) const
+{
+    // TODO(locks): the item locks fill this in; until then no tool is locked.
+    return false;
+}
+
+void VexoLockManager::onClickNodeLock(lark::Node*)
+{
+    // TODO(locks): the item locks fill this in (the reward video for a locked tool).
 }
 
 } // namespace game

@@ -6,14 +6,15 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "game/frame/VexoButtonLayer.h"
 #include "game/frame/VexoMain.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/frame/VexoSoundManager.h"
 #include "game/platform/VexoLockManager.h"
-#include "game/publisher/YinSiZhengCeKuangView.h"
 #include "game/state/VexoData.h"
 
 using namespace lark;
@@ -31,6 +32,17 @@ void callVoid(const char* method, const std::string& arg)
 {
     JavaBridge::get()->callStaticVoidMethod(VexoSDKManager::kJavaClass, method, JavaBridge::kVoidStringSignature,
                                             arg);
+}
+
+std::function<Node*()>& policyPanelFactory()
+{
+    static std::function<Node*()> make;
+    return make;
+}
+
+void forgetPolicyPanelFactory()
+{
+    policyPanelFactory() = nullptr;
 }
 
 std::string callString(const char* method)
@@ -205,9 +217,16 @@ void VexoSDKManager::onYinSiZhengCe()
         return;
     }
     // Above every layer: added last at the layers' depth.
-    if (YinSiZhengCeKuangView* panel = YinSiZhengCeKuangView::create()) {
+    const std::function<Node*()>& make = policyPanelFactory();
+    if (Node* panel = make ? make() : nullptr) {
         scene->addChild(panel);
     }
+}
+
+void VexoSDKManager::setPolicyPanelFactory(std::function<Node*()> make)
+{
+    policyPanelFactory() = std::move(make);
+    VexoSingletons::add("VexoSDKManager policy panel", &forgetPolicyPanelFactory);
 }
 
 // [SECTION] callbacks of the Java side

@@ -4,9 +4,14 @@
 // of hidden sprites "banner_bg" and "__ads" on the root scene.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/services/JavaBridge.h"
+
+namespace lark {
+class Node;
+}
 
 namespace game {
 
@@ -34,6 +39,9 @@ public:
     static void onExit();
     static void onApp(const std::string& link);
     static void onYinSiZhengCe();
+    // Makes the privacy-policy panel onYinSiZhengCe opens (null: none); set by the
+    // composition root, which knows the panel. Kept until the reset between runs.
+    static void setPolicyPanelFactory(std::function<lark::Node*()> make);
 
     // ---- the Java side's callbacks -----------------------------------------------------
     static void onBannerSuccess();

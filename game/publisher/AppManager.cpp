@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/publisher/PublisherService.h"
 #include "game/state/VexoData.h"
 
@@ -65,17 +66,13 @@ APP_TYPE readEntry(const rapidjson::Value& object)
     return entry;
 }
 
-void logFailure(const HttpResponse* answer)
-{
-    logf("http fail: %s", answer != nullptr ? answer->getErrorBuffer().c_str() : "");
-}
-
 } // namespace
 
 AppManager* AppManager::getInstance()
 {
     if (gApps == nullptr) {
         gApps = new AppManager();
+        VexoSingletons::add("AppManager", &AppManager::destroyInstance);
     }
     return gApps;
 }
@@ -91,9 +88,8 @@ void AppManager::destroyInstance()
 void AppManager::sendList(const char* path, const char* tag)
 {
     // The singleton is reached again when the answer comes rather than captured.
-    HttpClient::getInstance()->send(HttpRequest(getServiceAddress(path), tag, [](const HttpResponse& answer) {
-        AppManager::getInstance()->onResponseCallback(&answer);
-    }));
+    sendServiceRequest(path, tag,
+                       [](const HttpResponse& answer) { AppManager::getInstance()->onResponseCallback(&answer); });
 }
 
 void AppManager::addTuiChuAppHttp()
@@ -119,7 +115,7 @@ void AppManager::addChaPinAppHttp()
 void AppManager::onResponseCallback(const HttpResponse* answer)
 {
     if (answer == nullptr || !answer->isSucceed()) {
-        logFailure(answer);
+        logServiceFailure(answer);
         return;
     }
     const ListRoute* route = nullptr;
@@ -134,18 +130,22 @@ void AppManager::onResponseCallback(const HttpResponse* answer)
         return;
     }
 
-    const std::vector<char>& body = answer->getResponseData();
     rapidjson::Document doc;
-    doc.Parse(body.data(), body.size());
-    if (!doc.HasParseError() && doc.IsObject()) {
+    // A body over the limits is a failed answer (logged there); one that is merely
+    // not JSON brings no entry.
+    if (parseServiceAnswer(*answer, doc).status == OutsideJsonStatus::Refused) {
+        return;
+    }
+    if (doc.IsObject()) {
         auto data = doc.FindMember("data");
         if (data != doc.MemberEnd() && data->value.IsObject()) {
             auto apps = data->value.FindMember("apps");
             if (apps != data->value.MemberEnd() && apps->value.IsArray()) {
                 for (const rapidjson::Value& element : apps->value.GetArray()) {
                     APP_TYPE entry = readEntry(element);
-                    logf("http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", route->logName, entry.name.c_str(),
-                         entry.image.c_str(), entry.image1.c_str(), entry.image2.c_str());
+                    logf("http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", route->logName,
+                         escapeLogText(entry.name).c_str(), escapeLogText(entry.image).c_str(),
+                         escapeLogText(entry.image1).c_str(), escapeLogText(entry.image2).c_str());
                     (this->*(route->list)).push_back(std::move(entry));
                     this->*(route->loaded) = true;
                 }
@@ -182,7 +182,7 @@ void AppManager::addPngHttp()
 void AppManager::onResponseCallbackApp(const HttpResponse* answer)
 {
     if (answer == nullptr || !answer->isSucceed()) {
-        logFailure(answer);
+        logServiceFailure(answer);
         return;
     }
     const std::vector<char>& body = answer->getResponseData();

@@ -2,6 +2,7 @@
 #include "game/publisher/PingFenManager.h"
 
 #include "engine/services/SettingsStore.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/frame/VexoUiLayer.h"
 #include "game/publisher/PingFenView.h"
 
@@ -15,6 +16,7 @@ PingFenManager* PingFenManager::getInstance()
 {
     if (gRating == nullptr) {
         gRating = new PingFenManager();
+        VexoSingletons::add("PingFenManager", &PingFenManager::destroyInstance);
     }
     return gRating;
 }

@@ -55,9 +55,8 @@ void YinSiView::onRun()
             Node* parent = dialog->getParent();
             dialog->setPosition(parent->convertToNodeSpace(centre));
             dialog->setScale(0.0f);
-            // The action lives on the dialog, inside this view: it cannot outlive `this`.
             dialog->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(kPopInTime, 1.0f)),
-                                               CallFunc::create([this] { _ready = true; })));
+                                               CallFunc::create(whileAlive(this, [this] { _ready = true; }))));
         }
     }
     hideButtonBar();

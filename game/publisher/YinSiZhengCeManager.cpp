@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/publisher/PublisherService.h"
 
 namespace game {
@@ -15,11 +16,9 @@ namespace {
 YinSiZhengCeManager* gPolicy = nullptr;
 
 // "data"."p_content" when the body is an object holding it as a string; else empty.
-std::string readContent(const std::vector<char>& body)
+std::string readContent(const rapidjson::Document& doc)
 {
-    rapidjson::Document doc;
-    doc.Parse(body.data(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!doc.IsObject()) {
         return {};
     }
     auto data = doc.FindMember("data");
@@ -39,6 +38,7 @@ YinSiZhengCeManager* YinSiZhengCeManager::getInstance()
 {
     if (gPolicy == nullptr) {
         gPolicy = new YinSiZhengCeManager();
+        VexoSingletons::add("YinSiZhengCeManager", &YinSiZhengCeManager::destroyInstance);
     }
     return gPolicy;
 }
@@ -55,22 +55,28 @@ void YinSiZhengCeManager::addYinSiHttp()
 {
     // The singleton is reached again when the answer comes: it may have been made
     // anew in between (a new run in tests), never freed under a live request.
-    lark::HttpClient::getInstance()->send(lark::HttpRequest(
-        getServiceAddress(kRequestPath), kRequestTag,
-        [](const lark::HttpResponse& answer) { YinSiZhengCeManager::getInstance()->onResponseCallback(&answer); }));
+    sendServiceRequest(kRequestPath, kRequestTag, [](const lark::HttpResponse& answer) {
+        YinSiZhengCeManager::getInstance()->onResponseCallback(&answer);
+    });
 }
 
 void YinSiZhengCeManager::onResponseCallback(const lark::HttpResponse* answer)
 {
     if (answer == nullptr || !answer->isSucceed()) {
-        lark::logf("http fail: %s", answer != nullptr ? answer->getErrorBuffer().c_str() : "");
+        logServiceFailure(answer);
         return;
     }
     if (answer->getTag() != kRequestTag) {
         return;
     }
-    const std::string text = readContent(answer->getResponseData());
-    lark::logf("http yinsizhengce neirong:%s", text.c_str());
+    rapidjson::Document doc;
+    // A body over the limits is a failed answer (logged there) and keeps the text; one
+    // that is merely not JSON holds no content.
+    if (parseServiceAnswer(*answer, doc).status == lark::OutsideJsonStatus::Refused) {
+        return;
+    }
+    const std::string text = readContent(doc);
+    lark::logf("http yinsizhengce neirong:%s", lark::escapeLogText(text).c_str());
     decodeNeiRong(text);
 }
 

@@ -6,10 +6,10 @@
 #include "engine/core/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoReaderManager.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoSoundManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/platform/VexoSDKManager.h"
 #include "game/publisher/KeFuBtnView.h"
 #include "game/publisher/MoreGamesView.h"
@@ -44,15 +44,6 @@ FiniteTimeAction* backOutScale(float duration, float sx, float sy)
 FiniteTimeAction* slideHome(Vec2 home)
 {
     return EaseElasticOut::create(MoveTo::create(HomeView::kRoleSlideTime, home), HomeView::kRoleElasticPeriod);
-}
-
-// The boxes of a node at scale 0 shrink to a point, and a point on the edge of a box
-// counts as inside it: the shrunk start button would answer a tap right on its
-// centre. A button covers something only once it has an area.
-bool coversArea(Node* node)
-{
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0.0f && box.size.height > 0.0f;
 }
 
 } // namespace
@@ -141,8 +132,9 @@ void HomeView::onAddDanGao()
         return;
     }
     stand->setScale(0.0f);
+    // The stand's action, this view's callback: it runs only while the view lives.
     stand->runAction(Sequence::create(DelayTime::create(kCakeDelay), ScaleTo::create(kCakeGrowTime, 1.0f),
-                                      CallFunc::create([this] { onTitleStart(); })));
+                                      CallFunc::create(whileAlive(this, [this] { onTitleStart(); }))));
 }
 
 void HomeView::onRoleStart()
@@ -203,7 +195,8 @@ bool HomeView::onTouchBegan(Touch* touch, Event*)
     setClickNode(nullptr);
     const Vec2 point = touch->getLocation();
     Node* start = findUINode(kStart);
-    if (start != nullptr && coversArea(start) && getIsClickNode(start, point)) {
+    // The start button, still at scale 0 before its entrance, answers no tap.
+    if (getIsClickNode(start, point)) {
         setClickNode(start);
         return true;
     }

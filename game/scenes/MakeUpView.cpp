@@ -1,4 +1,4 @@
-// MakeUpView: only the empty view for now.
+// MakeUpView: the view of its scene, its stage still to be built.
 #include "game/scenes/MakeUpView.h"
 
 namespace game {
@@ -21,11 +21,6 @@ void MakeUpView::onRun()
 {
     // TODO(make-up): build the view from its layouts.
     MakeUpViewInstance = this;
-}
-
-void MakeUpView::onSaveFace()
-{
-    // TODO(make-up): capture the face into a render texture kept by VexoData.
 }
 
 } // namespace game

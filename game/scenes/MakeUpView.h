@@ -1,13 +1,13 @@
 // The make-up scene: the face painted with seven kinds of make-up. Leaving it
-// captures the face for the later scenes (onSaveFace).
-// Only its shell exists so far: an empty view of its scene.
+// captures the face for the later scenes (SaveFaceView::onSaveFace).
+// Its stage is not built yet: the view of its scene holds no layout so far.
 #pragma once
 
-#include "game/frame/VexoBaseView.h"
+#include "game/interaction/SaveFaceView.h"
 
 namespace game {
 
-class MakeUpView : public VexoBaseView {
+class MakeUpView : public SaveFaceView {
 public:
     // The live view, set in onRun and cleared when it dies.
     static MakeUpView* MakeUpViewInstance;
@@ -15,8 +15,8 @@ public:
     static MakeUpView* create();
     ~MakeUpView() override;
     void onRun() override;
-    // Captures the finished face into VexoData; called by the scene switcher on leaving.
-    virtual void onSaveFace();
+    // Leaving make-up takes the face snapshot the later scenes paste.
+    void onLeaveScene() override { onSaveFace(); }
     const char* getTypeName() const override { return "MakeUpView"; }
 };
 

@@ -1,6 +1,8 @@
 // The collection-card records.
 #include "game/state/CollectionManager.h"
 
+#include "game/frame/VexoSingletons.h"
+
 namespace game {
 
 namespace {
@@ -18,6 +20,7 @@ CollectionManager* CollectionManager::getInstance()
 {
     if (gCards == nullptr) {
         gCards = new CollectionManager();
+        VexoSingletons::add("CollectionManager", &CollectionManager::destroyInstance);
     }
     return gCards;
 }

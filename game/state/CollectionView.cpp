@@ -168,9 +168,12 @@ void CollectionView::shrinkCard(Node* card, Node* copy)
     copy->stopAllActions();
     copy->runAction(Spawn::create(MoveTo::create(kEnlargeTime, card->getPosition()),
                                   ScaleTo::create(kEnlargeTime, card->getScaleX(), card->getScaleY())));
-    // On the album, not on the copy: the copy is removed by this very step.
-    runAction(Sequence::create(DelayTime::create(kEnlargeTime), CallFunc::create([this, card] {
-                                   card->setVisible(true);
+    // On the album, not on the copy: the copy is removed by this very step. The card
+    // may be gone by then; the copy and veil go all the same.
+    runAction(Sequence::create(DelayTime::create(kEnlargeTime), CallFunc::create([this, card = WeakPtr<Node>(card)] {
+                                   if (Node* shown = card.get()) {
+                                       shown->setVisible(true);
+                                   }
                                    setClickNode(nullptr);
                                    if (Node* ui = getUINode()) {
                                        ui->removeChildByName(kEnlargedName);

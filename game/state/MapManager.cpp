@@ -1,6 +1,8 @@
 // The six map-step records.
 #include "game/state/MapManager.h"
 
+#include "game/frame/VexoSingletons.h"
+
 namespace game {
 
 namespace {
@@ -18,6 +20,7 @@ MapManager* MapManager::getInstance()
 {
     if (gMaps == nullptr) {
         gMaps = new MapManager();
+        VexoSingletons::add("MapManager", &MapManager::destroyInstance);
     }
     return gMaps;
 }

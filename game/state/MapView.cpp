@@ -4,9 +4,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoReaderManager.h"
 #include "game/frame/VexoSoundManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/state/VexoData.h"
 
 using namespace lark;
@@ -155,7 +155,7 @@ void MapView::onSeleteScene()
     const float sy = node->getScaleY();
     node->runAction(Sequence::create(popTo(sx * kPopFactor, sy * kPopFactor), popTo(sx, sy),
                                      DelayTime::create(kSwitchDelay),
-                                     CallFunc::create([this] { switchToClickNode(); })));
+                                     CallFunc::create(whileAlive(this, [this] { switchToClickNode(); }))));
     VexoEffectLayer::getInstance()->addParticle(kSparkles, node);
     VexoSoundManager::getInstance()->onPlayEffect(kClickSound);
 }

@@ -1,7 +1,8 @@
 // The trophy records and the pending trophy notice.
 #include "game/state/TrophyManager.h"
 
-#include "game/interaction/VexoEffectLayer.h"
+#include "game/frame/VexoEffectLayer.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/state/TrophyOpenView.h"
 #include "game/state/VexoLocalManager.h"
 
@@ -22,6 +23,7 @@ TrophyManager* TrophyManager::getInstance()
 {
     if (gTrophies == nullptr) {
         gTrophies = new TrophyManager();
+        VexoSingletons::add("TrophyManager", &TrophyManager::destroyInstance);
     }
     return gTrophies;
 }

@@ -81,13 +81,13 @@ void TrophyOpenView::onJiangBei()
         ui->addChild(confetti);
     }
     trophy->setScale(0.0f);
-    trophy->runAction(Sequence::create(backOutScale(kGrowTime, 1.0f), CallFunc::create([ui, trophy] {
+    trophy->runAction(Sequence::create(backOutScale(kGrowTime, 1.0f), CallFunc::create(whileAlive(ui, [ui, trophy] {
                                            if (Node* light = ui->getChildByName(kLightName)) {
                                                light->setVisible(true);
                                            }
                                            trophy->runAction(RepeatForever::create(Sequence::create(
                                                backOutScale(kPulseTime, 1.2f), backOutScale(kPulseTime, 0.8f))));
-                                       })));
+                                       }))));
 }
 
 } // namespace game

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/Numbers.h"
 #include "engine/core/Director.h"
 #include "engine/events/Touch.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoReaderManager.h"
 #include "game/frame/VexoSoundManager.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/state/TrophyManager.h"
 
 using namespace lark;
@@ -100,7 +101,11 @@ void TrophyView::placeOpenTrophies()
                 VexoEffectLayer::getInstance()->addMoveHead(trophy, Vec2(win.width * 0.5f, win.height * 0.5f));
             }
         } else {
+            // A stored place is held inside the window as a drag would hold it, so
+            // that a value from a tampered store or another screen cannot leave the
+            // trophy out of reach.
             trophy->setPosition(static_cast<float>(record.x), static_cast<float>(record.y));
+            clampIntoWindow(trophy);
         }
     }
 }
@@ -169,8 +174,8 @@ void TrophyView::clampIntoWindow(Node* trophy)
 
 void TrophyView::storePosition(Node* trophy)
 {
-    TrophyManager::getInstance()->changeTrophyPosition(trophy->getTag(), static_cast<int>(trophy->getPositionX()),
-                                                       static_cast<int>(trophy->getPositionY()));
+    TrophyManager::getInstance()->changeTrophyPosition(trophy->getTag(), truncateToInt(trophy->getPositionX()),
+                                                       truncateToInt(trophy->getPositionY()));
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 // The trophy shelf: won trophies stand where the player last dropped them, the others
 // show as gray silhouettes. A won trophy can be dragged anywhere inside the window;
-// its place is stored at the first visit and after every drag.
+// its place is stored at the first visit and after every drag, and a stored place is
+// held inside the window as the drag holds it.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -34,7 +35,7 @@ public:
 
 private:
     // First visit: the layout's place is stored (and trophy 1 gets the hand showing
-    // the drag); later visits: the stored place.
+    // the drag); later visits: the stored place, held inside the window.
     void placeOpenTrophies();
     // Keeps the trophy's half content size inside the window, in its parent's space.
     static void clampIntoWindow(lark::Node* trophy);

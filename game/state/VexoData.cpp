@@ -1,6 +1,8 @@
 // The state store's single instance.
 #include "game/state/VexoData.h"
 
+#include "game/frame/VexoSingletons.h"
+
 namespace game {
 
 namespace {
@@ -11,6 +13,7 @@ VexoData* VexoData::getInstance()
 {
     if (gData == nullptr) {
         gData = new VexoData();
+        VexoSingletons::add("VexoData", &VexoData::destroyInstance);
     }
     return gData;
 }

@@ -89,9 +89,10 @@ public:
     void setBannerVisible(int value) { _bannerVisible = (value & 1) != 0; }
     std::int32_t getRewardVideoStepNum() const { return _rewardVideoStepNum; }
     void setRewardVideoStepNum(std::int32_t value) { _rewardVideoStepNum = value; }
+    // Null again once the target is freed (a scene switch took it away): its pending
+    // unlock goes with it and the lock stays closed.
     lark::Node* getOpenLock() const { return _openLock.get(); }
-    // Retained, so that a lock target removed by a scene switch is never a dangling pointer.
-    void setOpenLock(lark::Node* value) { _openLock = lark::RefPtr<lark::Node>(value); }
+    void setOpenLock(lark::Node* value) { _openLock = lark::WeakPtr<lark::Node>(value); }
     bool getRewardVideoSuccess() const { return _rewardVideoSuccess; }
     void setRewardVideoSuccess(int value) { _rewardVideoSuccess = (value & 1) != 0; }
 
@@ -131,7 +132,7 @@ private:
     std::int32_t _hua = 0;
     bool _bannerVisible = false;
     std::int32_t _rewardVideoStepNum = 0;
-    lark::RefPtr<lark::Node> _openLock;
+    lark::WeakPtr<lark::Node> _openLock;
     bool _rewardVideoSuccess = false;
 };
 

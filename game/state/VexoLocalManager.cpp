@@ -1,10 +1,12 @@
 // Reading and writing the persisted progress, key by key, in a fixed order: the
 // values of VexoData, then the map, collection and trophy records in record order.
+// All progress is written as one save.
 #include "game/state/VexoLocalManager.h"
 
 #include <string>
 
 #include "engine/services/SettingsStore.h"
+#include "game/frame/VexoSingletons.h"
 #include "game/state/CollectionManager.h"
 #include "game/state/MapManager.h"
 #include "game/state/TrophyManager.h"
@@ -33,6 +35,7 @@ VexoLocalManager* VexoLocalManager::getInstance()
 {
     if (gLocal == nullptr) {
         gLocal = new VexoLocalManager();
+        VexoSingletons::add("VexoLocalManager", &VexoLocalManager::destroyInstance);
     }
     return gLocal;
 }
@@ -75,6 +78,9 @@ void VexoLocalManager::onWriteLocal()
 {
     lark::SettingsStore& store = lark::SettingsStore::getInstance();
     const VexoData* data = VexoData::getInstance();
+    // One save, one transaction: a kill part way through leaves the save before it,
+    // never a trophy's new x beside its old y.
+    lark::SettingsStore::Batch save(store);
     store.setIntegerForKey(kCoinKey, data->getCoinNum());
     store.setIntegerForKey(kRewardVideoStepKey, data->getRewardVideoStepNum());
     store.setFloatForKey(kMapRoleXKey, data->getMapRoleX());

@@ -13,6 +13,8 @@ public:
     static void destroyInstance();
 
     void onReadLocal();
+    // Every value in one batch of the settings store: the file holds the whole save
+    // or, after a kill part way, the one before it.
     void onWriteLocal();
 
     // prefix + id in decimal + suffix: ("map", 1, "_open") is "map1_open".

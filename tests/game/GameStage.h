@@ -1,9 +1,10 @@
 // A fresh game world per test: director, file search paths on the built asset pack,
 // an in-memory settings store, a silent recording audio player, the desktop Java
-// stand-in (manual ads, so it records calls and raises nothing by itself) and no
-// game singleton left from an earlier test. Helpers advance frames and build the
-// root scene with its layers, send touches as the player does, and list the calls
-// made to the Java side (or count them by name) and to the audio player.
+// stand-in (manual ads, so it records calls and raises nothing by itself), no game
+// singleton left from an earlier test, and the composition root's wiring. Helpers
+// advance frames and build the root scene with its layers, send touches as the player
+// does, and list the calls made to the Java side (or count them by name) and to the
+// audio player.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/JavaBridge.h"
 #include "engine/services/SettingsStore.h"
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
+#include "game/app/GameRoot.h"
 #include "game/frame/VexoBaseView.h"
 #include "game/frame/VexoMain.h"
 
@@ -62,6 +64,8 @@ protected:
         _java = std::make_unique<lark::DesktopJavaSide>(options);
         lark::JavaBridge::set(_java.get());
         _java->start();
+        // The wiring launch installs, for the tests that build parts of the game alone.
+        game::GameRoot::install();
     }
 
     void TearDown() override
@@ -72,6 +76,13 @@ protected:
         lark::JavaBridge::set(nullptr);
         _java.reset();
         lark::FileUtils::getInstance().reset();
+    }
+
+    // A new run in the same process: the reset, then the wiring launch would install.
+    static void newRun()
+    {
+        game::resetGameForNewRun();
+        game::GameRoot::install();
     }
 
     static void frames(int count)

@@ -85,6 +85,25 @@ protected:
     {
         auto text = static_cast<jstring>(env->CallStaticObjectMethod(probe, method("lastSoundOp", "()Ljava/lang/String;")));
         jvm.checkException("lastSoundOp");
+        return takeString(text);
+    }
+
+    std::string layoutNodeType(const char* layout, const char* name)
+    {
+        jstring layoutText = env->NewStringUTF(layout);
+        jstring nameText = env->NewStringUTF(name);
+        auto type = static_cast<jstring>(env->CallStaticObjectMethod(
+            probe, method("layoutNodeType", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"), layoutText,
+            nameText));
+        jvm.checkException("layoutNodeType");
+        env->DeleteLocalRef(layoutText);
+        env->DeleteLocalRef(nameText);
+        return takeString(type);
+    }
+
+    // The text of a string a native returned, its local reference dropped.
+    std::string takeString(jstring text)
+    {
         std::string out;
         if (text != nullptr) {
             const char* chars = env->GetStringUTFChars(text, nullptr);
@@ -161,6 +180,16 @@ TEST_F(GameProbeTest, StartUpReadsTheBannerHeightAndSendsTheCutOutAsJavaStrings)
         EXPECT_EQ(std::count(calls.begin(), calls.end(), c.bannerY), 1);
         EXPECT_FLOAT_EQ(stripHeight(), static_cast<float>(c.strip));
     }
+}
+
+TEST_F(GameProbeTest, AfterTheLibrarysOwnLaunchALayoutEmitterIsARealParticleSystem)
+{
+    jvm.setBannerHeight("50");
+    ASSERT_TRUE(launch(768, 1024, 0, true));
+    // The layout names its burst without a folder, as the game's layouts do; the
+    // game's search paths find it in the pack's particle folder.
+    EXPECT_EQ(layoutNodeType("demo/demo.csb", "Particle"), "ParticleSystem");
+    EXPECT_EQ(layoutNodeType("demo/demo.csb", "gear"), "Sprite") << "the rest of the layout is made as before";
 }
 
 } // namespace

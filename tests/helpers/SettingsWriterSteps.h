@@ -1,6 +1,7 @@
 // The sequence of writes the settings writer makes, shared by the writer and the test
 // that kills it: step s writes one value under one of eight keys, each step's value
-// telling the step apart from the others under that key.
+// telling the step apart from the others under that key; odd steps then make a save
+// of several keys in one batch, as the game saves its progress.
 #pragma once
 
 #include <string>
@@ -33,6 +34,19 @@ inline SettingValue writerValue(int step)
     return "v" + std::to_string(step);
 }
 
+// The save: every one of its keys holds the number of the step that made it.
+constexpr int kSaveKeys = 8;
+
+inline bool stepSaves(int step)
+{
+    return step % 2 == 1;
+}
+
+inline std::string saveKey(int index)
+{
+    return "save" + std::to_string(index);
+}
+
 inline void applyWriterStep(SettingsStore& store, int step)
 {
     std::string key = writerKey(step);
@@ -45,6 +59,12 @@ inline void applyWriterStep(SettingsStore& store, int step)
         store.setFloatForKey(key, *f);
     } else {
         store.setStringForKey(key, std::get<std::string>(value));
+    }
+    if (stepSaves(step)) {
+        SettingsStore::Batch save(store);
+        for (int index = 0; index < kSaveKeys; ++index) {
+            store.setIntegerForKey(saveKey(index), step);
+        }
     }
 }
 

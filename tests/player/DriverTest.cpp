@@ -259,6 +259,37 @@ TEST_F(DriverTest, TheLogDumpHoldsTheLinesFromTheLaunchOn)
     EXPECT_NE(out.find("\"later\""), std::string::npos) << out;
 }
 
+TEST_F(DriverTest, TheLogDumpsKeepEveryLineOfTheRunPastTheEngineLogsBound)
+{
+    // More lines than the engine log keeps: the dumps are the run's, not the ring's.
+    const std::size_t count = Logger::kKeptLines + 100;
+    driver->registerCommand("spam", "spam", [count](ArgReader&) -> CommandAction {
+        return [count](Driver&) {
+            for (std::size_t i = 0; i < count; ++i) {
+                log("spam " + std::to_string(i));
+            }
+        };
+    });
+    EXPECT_EQ(run("frames 1\nspam\nlog\nlogtimes\n"), Driver::kExitOk);
+    std::istringstream dumps(printed.text());
+    std::string logLine, timesLine;
+    ASSERT_TRUE(std::getline(dumps, logLine));
+    ASSERT_TRUE(std::getline(dumps, timesLine));
+    const auto occurrences = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const std::string* dump : {&logLine, &timesLine}) {
+        EXPECT_EQ(occurrences(*dump, "\"spam "), count) << dump->substr(0, 200);
+        EXPECT_NE(dump->find("\"spam 0\""), std::string::npos) << "the first line of the run is still there";
+    }
+    // The engine's own log stayed within its bound meanwhile.
+    EXPECT_EQ(Logger::getInstance().lines().size(), Logger::kKeptLines);
+}
+
 TEST_F(DriverTest, WaitRoundsToFramesAndTheStoppedLoopRunsNone)
 {
     unsigned long long engineFrames = 0;

@@ -44,13 +44,14 @@ TEST(PlayerOptions, DefaultsHeadless)
     EXPECT_EQ(o.ads, AdsMode::Manual);
     EXPECT_EQ(o.bannerHeight, 50);
     EXPECT_EQ(o.serviceUrl, "");
+    EXPECT_EQ(o.present, PresentMode::Auto);
 }
 
 TEST(PlayerOptions, EveryOptionInBothSpellings)
 {
     ParsedOptions p = parse({"--headless", "--script", "-", "--assets=/a", "--data", "/d", "--size", "320x480",
                              "--safe-top=44", "--seed", "4294967295", "--service", "https://api.example.org:8443/",
-                             "--ads", "auto", "--banner-height", "0"});
+                             "--ads", "auto", "--banner-height", "0", "--present=texture"});
     ASSERT_TRUE(p.options) << p.error;
     const PlayerOptions& o = *p.options;
     EXPECT_TRUE(o.headlessRequested);
@@ -64,6 +65,8 @@ TEST(PlayerOptions, EveryOptionInBothSpellings)
     EXPECT_EQ(o.serviceUrl, "https://api.example.org:8443");
     EXPECT_EQ(o.ads, AdsMode::Auto);
     EXPECT_EQ(o.bannerHeight, 0);
+    EXPECT_EQ(o.present, PresentMode::Texture);
+    EXPECT_EQ(parse({"--present", "surface"}).options->present, PresentMode::Surface);
 }
 
 TEST(PlayerOptions, ADisplayWantsAWindowUnlessHeadlessIsAsked)
@@ -113,6 +116,8 @@ TEST(PlayerOptions, BadCommandLinesAreRefused)
         {"--ads", "sometimes"},
         {"--banner-height", "-1"},
         {"--banner-height", "fifty"},
+        {"--present", "gl"},
+        {"--present"},
         {"--service", "example.org"},
         {"--service", "ftp://example.org"},
         {"--service", "http://"},

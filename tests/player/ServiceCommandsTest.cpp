@@ -24,6 +24,7 @@
 #include "player/BuiltinCommands.h"
 #include "player/Driver.h"
 #include "player/ServiceCommands.h"
+#include "tests/helpers/ObeyFileModes.h"
 #include "tests/player/DriverOutput.h"
 
 using namespace lark;
@@ -158,6 +159,29 @@ TEST_F(ServiceCommandsTest, BadSettingLinesStopWithStatusOneAndStoreNothing)
         SettingsStore::getInstance().open((data / "settings.db").string());
         EXPECT_EQ(SettingsStore::getInstance().allValues(), (std::map<std::string, SettingValue>{{"map", 3}}));
     }
+}
+
+TEST_F(ServiceCommandsTest, ASettingTheStoreCannotKeepStopsWithStatusOne)
+{
+    ASSERT_EQ(run("setting coin int 40\n"), Driver::kExitOk);
+    const std::filesystem::path db = data / "settings.db";
+    using std::filesystem::perms;
+    std::filesystem::permissions(db, perms::owner_read | perms::group_read, std::filesystem::perm_options::replace);
+    {
+        lark::testing::ObeyFileModes obey;
+        ASSERT_FALSE(lark::testing::ObeyFileModes::canWriteFile(db.string()));
+        Logger::getInstance().clear();
+        seen.clear();
+        EXPECT_EQ(run("setting yinsi_agree bool true\nsettings\n"), Driver::kExitFailed);
+        EXPECT_TRUE(logged("script line 1: the settings store cannot keep yinsi_agree"));
+        EXPECT_TRUE(logged(db.string() + " is read-only"));
+        EXPECT_TRUE(seen.empty()) << "no launch";
+        EXPECT_EQ(run("settings\n"), Driver::kExitOk) << "a read-only store is read";
+        EXPECT_EQ(printed, "{\"coin\":40}\n");
+    }
+    std::filesystem::permissions(db, perms::owner_read | perms::owner_write, std::filesystem::perm_options::replace);
+    ASSERT_EQ(run("setting yinsi_agree bool true\nsettings\n"), Driver::kExitOk);
+    EXPECT_EQ(printed, "{\"coin\":40,\"yinsi_agree\":true}\n");
 }
 
 TEST_F(ServiceCommandsTest, SoundDumpListsTheCallsSinceLaunchOnTheSilentBackend)

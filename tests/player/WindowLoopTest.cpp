@@ -1,7 +1,8 @@
 // The windowed player in-process on SDL's offscreen video driver (a window that
 // renders and reads back, with no display): a script's screenshots equal the headless
-// ones pixel for pixel, closing the window ends the script at once, and `play` turns
-// the person's mouse and minimising into the game's touches and lifecycle.
+// ones pixel for pixel on both present paths, frames that change nothing are not
+// presented, closing the window ends the script at once, and `play` turns the
+// person's mouse and minimising into the game's touches and lifecycle.
 #include <cstdlib>
 #include <vector>
 
@@ -89,11 +90,11 @@ protected:
     }
 
     // The fixture's driver with a window, its loop and the window's screenshot.
-    Driver& makeWindowDriver()
+    Driver& makeWindowDriver(PresentMode mode = PresentMode::Auto)
     {
         Driver& d = makeDriver();
         std::string why;
-        window = GameWindow::open(kShotWidth, kShotHeight, "window test", why);
+        window = GameWindow::open(kShotWidth, kShotHeight, "window test", why, mode);
         EXPECT_TRUE(window) << why;
         if (window) {
             loop = std::make_unique<WindowLoop>(d, *window);
@@ -108,7 +109,7 @@ protected:
 
 } // namespace
 
-TEST_F(WindowLoopTest, AScriptsScreenshotsEqualTheHeadlessOnes)
+TEST_F(WindowLoopTest, AScriptsScreenshotsEqualTheHeadlessOnesOnBothPaths)
 {
     const std::string script = "frames 10\nscreenshot %s/a.png\ndrag 5 5 30 20 4\nframes 12\nscreenshot %s/b.png\n";
     auto scriptFor = [&](const std::string& sub) {
@@ -119,30 +120,77 @@ TEST_F(WindowLoopTest, AScriptsScreenshotsEqualTheHeadlessOnes)
         return text;
     };
     std::filesystem::create_directories(path("headless"));
-    std::filesystem::create_directories(path("window"));
     registerScreenshotCommand(makeDriver());
     ASSERT_EQ(run(scriptFor("headless")), Driver::kExitOk);
-    makeWindowDriver();
-    ASSERT_TRUE(window);
-    ASSERT_EQ(run(scriptFor("window")), Driver::kExitOk);
-    // Read back from the window itself, not the frame it was given.
-    EXPECT_FALSE(logged("screenshot is the frame it stretches"));
 
-    for (const char* name : {"a.png", "b.png"}) {
-        RefPtr<Image> headless = load(path("headless") + "/" + name);
-        RefPtr<Image> shown = load(path("window") + "/" + name);
-        ASSERT_TRUE(headless && shown) << name;
-        ASSERT_EQ(shown->getWidth(), kShotWidth) << name;
-        ASSERT_EQ(shown->getHeight(), kShotHeight) << name;
-        ASSERT_EQ(shown->getDataLen(), headless->getDataLen()) << name;
-        EXPECT_TRUE(std::equal(shown->getData(), shown->getData() + shown->getDataLen(), headless->getData()))
-            << name;
+    const struct {
+        PresentMode mode;
+        PresentPath path;
+        const char* folder;
+    } paths[] = {
+        {PresentMode::Surface, PresentPath::Surface, "surface"},
+        {PresentMode::Texture, PresentPath::Texture, "texture"},
+        // No accelerated renderer here (the software one is asked for): the surface.
+        {PresentMode::Auto, PresentPath::Surface, "auto"},
+    };
+    for (const auto& c : paths) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::create_directories(path(c.folder));
+        loop.reset();
+        window.reset();
+        Logger::getInstance().clear();
+        makeWindowDriver(c.mode);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->getPresentPath(), c.path) << window->describePresentPath();
+        ASSERT_EQ(run(scriptFor(c.folder)), Driver::kExitOk);
+        // Read back from the window itself, not the frame it was given.
+        EXPECT_FALSE(logged("screenshot is the frame it stretches"));
+
+        for (const char* name : {"a.png", "b.png"}) {
+            RefPtr<Image> headless = load(path("headless") + "/" + name);
+            RefPtr<Image> shown = load(path(c.folder) + "/" + name);
+            ASSERT_TRUE(headless && shown) << name;
+            ASSERT_EQ(shown->getWidth(), kShotWidth) << name;
+            ASSERT_EQ(shown->getHeight(), kShotHeight) << name;
+            ASSERT_EQ(shown->getDataLen(), headless->getDataLen()) << name;
+            EXPECT_TRUE(std::equal(shown->getData(), shown->getData() + shown->getDataLen(), headless->getData()))
+                << name;
+        }
+        // The frames differ from each other: the moving square is in each picture.
+        RefPtr<Image> a = load(path(c.folder) + "/a.png");
+        RefPtr<Image> b = load(path(c.folder) + "/b.png");
+        EXPECT_EQ(a->getPixel(5, 7), kBlue);
+        EXPECT_EQ(b->getPixel(5, 7), kWhite);
     }
-    // The frames differ from each other: the moving square is in each picture.
-    RefPtr<Image> a = load(path("window") + "/a.png");
-    RefPtr<Image> b = load(path("window") + "/b.png");
-    EXPECT_EQ(a->getPixel(5, 7), kBlue);
-    EXPECT_EQ(b->getPixel(5, 7), kWhite);
+}
+
+TEST_F(WindowLoopTest, OnlyFramesThatChangeSomethingArePresented)
+{
+    for (PresentMode mode : {PresentMode::Surface, PresentMode::Texture}) {
+        SCOPED_TRACE(mode == PresentMode::Surface ? "surface" : "texture");
+        loop.reset();
+        window.reset();
+        Driver& d = makeWindowDriver(mode);
+        ASSERT_TRUE(window);
+        std::vector<std::uint64_t> counts;
+        d.registerCommand("count", "count", [&](ArgReader&) -> CommandAction {
+            return [&](Driver&) { counts.push_back(window->getPresentCount()); };
+        });
+        d.registerCommand("expose", "expose", [](ArgReader&) -> CommandAction {
+            return [](Driver&) { push(windowEvent(SDL_WINDOWEVENT_EXPOSED)); };
+        });
+        // The blue square moves 30 points in 60 frames, a point every other frame, and
+        // stops; an uncovered window is shown its frame again.
+        ASSERT_EQ(run("frames 1\ncount\nframes 20\ncount\nwait 1.5\ncount\nframes 30\ncount\n"
+                      "expose\nframes 1\ncount\n"),
+                  Driver::kExitOk);
+        ASSERT_EQ(counts.size(), 5u);
+        EXPECT_EQ(counts[0], 1u);
+        EXPECT_GE(counts[1] - counts[0], 9u);
+        EXPECT_LE(counts[1] - counts[0], 11u);
+        EXPECT_EQ(counts[3], counts[2]) << "a still scene is not presented again";
+        EXPECT_EQ(counts[4], counts[3] + 1) << "the uncovered window is shown its frame once";
+    }
 }
 
 TEST_F(WindowLoopTest, ClosingTheWindowEndsTheScriptWithoutAnotherFrame)

@@ -547,7 +547,8 @@ class Options(Contract):
         self.assertDumps(r, 2, "no service")
         sent, log = r.docs
         self.assertTrue(sent, "the game still asks")
-        self.assertEqual(len(failures_in(log)), len(sent), "no service: every request fails: %s" % log)
+        self.assertEqual(failures_in(log), ["http fail: no service address set"] * len(sent),
+                         "no service: every request fails for that reason")
 
     def test_screenshots(self):
         cwd = lh.scratch("shots")

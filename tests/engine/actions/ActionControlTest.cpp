@@ -170,6 +170,50 @@ TEST_F(ActionControl, CallbackRemovingAnotherRunningNodeIsSafe)
     EXPECT_EQ(Tracked::alive, 0);
 }
 
+TEST_F(ActionControl, CallbackGuardedByAnotherNodeRunsOnlyWhileThatNodeLives)
+{
+    // The callback runs on the runner's action and acts on `other`, which the runner
+    // does not hold: freed in between, it is not touched.
+    struct Case {
+        const char* name;
+        void (*inBetween)(Node* other, Node* runner, Scene*& scene);
+        int calls;
+    };
+    const Case cases[] = {
+        {"other kept", [](Node*, Node*, Scene*&) {}, 1},
+        {"other removed", [](Node* other, Node*, Scene*&) { other->removeFromParent(); }, 0},
+        {"other freed by a scene switch",
+         [](Node*, Node* runner, Scene*& scene) {
+             // The runner goes along to the new scene, as a lasting layer would.
+             RefPtr<Node> keep(runner);
+             runner->removeFromParentAndCleanup(false);
+             scene = Scene::create();
+             Director::getInstance()->runWithScene(scene);
+             scene->addChild(runner);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        Tracked::alive = 0;
+        Node* runner = addNode();
+        Tracked* other = Tracked::create();
+        scene->addChild(other);
+        runFrames(1);
+        int calls = 0;
+        runner->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create(whileAlive(other, [&calls, other] {
+                                               ++calls;
+                                               other->setPosition(3.0f, 4.0f);
+                                           }))));
+        c.inBetween(other, runner, scene);
+        runFrames(6);
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(runner->getNumberOfRunningActions(), 0u) << c.name << ": the sequence ran to its end";
+        EXPECT_EQ(Tracked::alive, c.calls) << c.name;
+        runner->removeFromParent();
+        scene->removeAllChildren();
+    }
+}
+
 TEST_F(ActionControl, TargetedActionRunsOnTheOtherNodeAndHoldsIt)
 {
     Tracked::alive = 0;

@@ -113,6 +113,59 @@ TEST_F(NodeTest, WorldBoundingBoxFollowsParentScale)
     expectRect(child->getWorldBoundingBox(), 100, 90, 20, 40);
 }
 
+TEST_F(NodeTest, HitTestsOfContentAndBoundingBox)
+{
+    // A 100 x 50 box centred on (200, 300) inside a parent at (0, 0): world box
+    // (150, 275) to (250, 325). Each case changes the node or its parent first.
+    struct Case {
+        const char* name;
+        void (*change)(Node* node, Node* parent);
+        Vec2 point;
+        bool content;
+        bool box;
+    };
+    const Case cases[] = {
+        {"inside", [](Node*, Node*) {}, {160, 280}, true, true},
+        {"on the corner", [](Node*, Node*) {}, {250, 325}, true, true},
+        {"just right of it", [](Node*, Node*) {}, {250.5f, 300}, false, false},
+        // Turned 90°: 50 wide and 100 tall on screen, its upright hull the same.
+        {"turned, on the turned box", [](Node* n, Node*) { n->setRotation(90); }, {220, 345}, true, true},
+        {"turned, where it lay before", [](Node* n, Node*) { n->setRotation(90); }, {240, 300}, false, false},
+        // Turned 45°: the hull's corner lies off the content.
+        {"turned 45°, the hull's corner", [](Node* n, Node*) { n->setRotation(45); }, {245, 345}, false, true},
+        {"scaled to 0, on its anchor", [](Node* n, Node*) { n->setScale(0); }, {200, 300}, false, false},
+        {"squashed flat in x", [](Node* n, Node*) { n->setScaleX(0); }, {200, 300}, false, false},
+        // With the parent at scale 0 nothing of the node shows anywhere: not at the
+        // place its box would have in an unscaled parent either.
+        {"parent at scale 0", [](Node*, Node* p) { p->setScale(0); }, {200, 300}, false, false},
+        {"parent moved and doubled", [](Node*, Node* p) { p->setPosition(10, 10); p->setScale(2); }, {500, 620},
+         true, true},
+        {"of no size", [](Node* n, Node*) { n->setContentSize(Size(0, 50)); }, {200, 300}, false, false},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        Node* node = makeBox(100, 50, Vec2(0.5f, 0.5f), Vec2(200, 300));
+        parent->addChild(node);
+        c.change(node, parent);
+        EXPECT_EQ(node->hitTestContent(c.point), c.content) << c.name;
+        EXPECT_EQ(node->hitTestBoundingBox(c.point), c.box) << c.name;
+    }
+
+    Node* node = makeBox(100, 50, Vec2(0.5f, 0.5f), Vec2(200, 300));
+    EXPECT_TRUE(node->hitTestRect({120, 300}, Rect(-40, 0, 140, 50))) << "a rectangle reaching left of the content";
+    EXPECT_FALSE(node->hitTestContent({120, 300}));
+    // A square around a point 5 right of the box meets it from a side of 10 up.
+    struct Square {
+        float size;
+        bool hit;
+    };
+    for (Square q : {Square{20, true}, Square{10, true}, Square{8, false}, Square{0, false}}) {
+        EXPECT_EQ(node->hitTestBoundingBoxEx({255, 300}, q.size), q.hit) << "side " << q.size;
+    }
+    node->setScale(0);
+    EXPECT_FALSE(node->hitTestBoundingBoxEx({200, 300}, 20)) << "no area, even with a tolerance";
+}
+
 TEST_F(NodeTest, DisplayedOpacityAndColourMultiplyAncestors)
 {
     Node* a = Node::create();

@@ -13,7 +13,7 @@ using namespace lark;
 namespace {
 
 class TouchDispatchTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         Director::getInstance()->reset();
@@ -217,4 +217,198 @@ TEST_F(TouchDispatchTest, BackKeyReleaseReachesKeyboardListener)
     dispatcher->handleKey(KeyCode::Back, false);
     EXPECT_EQ(events, (std::vector<std::string>{"down 6", "up 6"}));
     EXPECT_EQ(KeyCode::Escape, KeyCode::Back);
+}
+
+// [SECTION] the kept delivery order
+
+TEST_F(TouchDispatchTest, EveryChangeOfDrawOrderOrListenersReachesTheNextTouch)
+{
+    // a, b, c at depths 0, 1, 2 hear c, b, a; after the first touch each change
+    // must show in the next one.
+    struct Case {
+        const char* name;
+        void (*change)(Scene* scene, Node* a, Node* b, Node* c, EventDispatcher* d, TouchDispatchTest* t);
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a raised above all", [](Scene*, Node* a, Node*, Node*, EventDispatcher*, TouchDispatchTest*) {
+             a->setLocalZOrder(5);
+         }, {"a:began", "c:began", "b:began"}},
+        {"b reordered to the top", [](Scene* s, Node*, Node* b, Node*, EventDispatcher*, TouchDispatchTest*) {
+             s->reorderChild(b, 3);
+         }, {"b:began", "c:began", "a:began"}},
+        {"c moved into a", [](Scene*, Node* a, Node*, Node* c, EventDispatcher*, TouchDispatchTest*) {
+             RefPtr<Node> keep(c);
+             c->removeFromParentAndCleanup(false);
+             a->addChild(c);
+         }, {"b:began", "c:began", "a:began"}},
+        {"c moved below a's own drawing", [](Scene*, Node* a, Node*, Node* c, EventDispatcher*, TouchDispatchTest*) {
+             RefPtr<Node> keep(c);
+             c->removeFromParentAndCleanup(false);
+             a->addChild(c, -1);
+         }, {"b:began", "a:began", "c:began"}},
+        {"c removed", [](Scene*, Node*, Node*, Node* c, EventDispatcher*, TouchDispatchTest*) {
+             c->removeFromParent();
+         }, {"b:began", "a:began"}},
+        {"a new node on top", [](Scene* s, Node*, Node*, Node*, EventDispatcher* d, TouchDispatchTest* t) {
+             Node* top = Node::create();
+             s->addChild(top, 9);
+             d->addEventListenerWithSceneGraphPriority(t->recorder("top", false, false), top);
+         }, {"top:began", "c:began", "b:began", "a:began"}},
+        {"a second listener on b", [](Scene*, Node*, Node* b, Node*, EventDispatcher* d, TouchDispatchTest* t) {
+             d->addEventListenerWithSceneGraphPriority(t->recorder("b2", false, false), b);
+         }, {"c:began", "b2:began", "b:began", "a:began"}},
+        {"b's listeners removed", [](Scene*, Node*, Node* b, Node*, EventDispatcher* d, TouchDispatchTest*) {
+             d->removeEventListenersForTarget(b);
+         }, {"c:began", "a:began"}},
+    };
+    for (const Case& c : cases) {
+        Node* na = addNode(scene, 0);
+        Node* nb = addNode(scene, 1);
+        Node* nc = addNode(scene, 2);
+        dispatcher->addEventListenerWithSceneGraphPriority(recorder("a", false, false), na);
+        dispatcher->addEventListenerWithSceneGraphPriority(recorder("b", false, false), nb);
+        dispatcher->addEventListenerWithSceneGraphPriority(recorder("c", false, false), nc);
+        dispatcher->handleTouchDown(0, {0, 0});
+        dispatcher->handleTouchUp(0, {0, 0});
+        ASSERT_EQ(heard, (std::vector<std::string>{"c:began", "b:began", "a:began"})) << c.name;
+        heard.clear();
+
+        c.change(scene, na, nb, nc, dispatcher, this);
+        dispatcher->handleTouchDown(0, {0, 0});
+        dispatcher->handleTouchUp(0, {0, 0});
+        EXPECT_EQ(heard, c.heard) << c.name;
+        heard.clear();
+        scene->removeAllChildren();
+        dispatcher->removeAllEventListeners();
+    }
+}
+
+TEST_F(TouchDispatchTest, MovesAndEndsGoOnlyToClaimsStillHeld)
+{
+    // a claims without swallowing, b refuses, c claims. During the drag: d joins on
+    // top, and a is taken out and registered again (a claim does not survive that).
+    Node* a = addNode(scene, 3);
+    Node* b = addNode(scene, 2);
+    Node* c = addNode(scene, 1);
+    auto* la = recorder("a", true, false);
+    dispatcher->addEventListenerWithSceneGraphPriority(la, a);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder("b", false, false), b);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder("c", true, false), c);
+    dispatcher->handleTouchDown(0, {0, 0});
+    dispatcher->handleTouchMove(0, {1, 1});
+    Node* d = addNode(scene, 9);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder("d", true, true), d);
+    dispatcher->handleTouchMove(0, {2, 2});
+    RefPtr<EventListener> keep(la);
+    dispatcher->removeEventListener(la);
+    dispatcher->addEventListenerWithSceneGraphPriority(la, a);
+    dispatcher->handleTouchMove(0, {3, 3});
+    dispatcher->handleTouchUp(0, {4, 4});
+    EXPECT_EQ(heard, (std::vector<std::string>{"a:began", "b:began", "c:began", "a:moved", "c:moved", "a:moved",
+                                               "c:moved", "c:moved", "c:ended"}));
+    EXPECT_TRUE(la->getClaimedTouches().empty());
+}
+
+TEST_F(TouchDispatchTest, ATouchLiftedDuringItsOwnDownGoesNoFurther)
+{
+    Node* top = addNode(scene, 1);
+    Node* below = addNode(scene, 0);
+    auto* lifter = EventListenerTouchOneByOne::create();
+    lifter->onTouchBegan = [&](Touch*, Event*) {
+        heard.push_back("lifter:began");
+        dispatcher->handleTouchUp(0, {0, 0});
+        return true;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(lifter, top);
+    auto* other = recorder("below", true, false);
+    dispatcher->addEventListenerWithSceneGraphPriority(other, below);
+    dispatcher->handleTouchDown(0, {0, 0});
+    dispatcher->handleTouchMove(0, {1, 1});
+    EXPECT_EQ(heard, (std::vector<std::string>{"lifter:began"}));
+    EXPECT_FALSE(dispatcher->isTouchDown(0));
+    EXPECT_TRUE(lifter->getClaimedTouches().empty()) << "no claim on a touch that is up";
+}
+
+// [SECTION] listeners that belong to a node
+
+TEST_F(TouchDispatchTest, ANodesOwnListenerHearsOnlyOnTheStageAndOnceHoweverOftenItEnters)
+{
+    struct Path {
+        const char* name;
+        void (*leaveAndReturn)(Scene* scene, Node* node);
+    };
+    const Path paths[] = {
+        {"removed with clean-up", [](Scene* s, Node* n) {
+             RefPtr<Node> keep(n);
+             n->removeFromParent();
+             s->addChild(n);
+         }},
+        {"removed without clean-up", [](Scene* s, Node* n) {
+             RefPtr<Node> keep(n);
+             n->removeFromParentAndCleanup(false);
+             s->addChild(n);
+         }},
+        {"entered three times", [](Scene* s, Node* n) {
+             RefPtr<Node> keep(n);
+             for (int i = 0; i < 3; ++i) {
+                 n->removeFromParentAndCleanup(i % 2 == 0);
+                 s->addChild(n);
+             }
+         }},
+        {"carried along to a new scene", [](Scene*, Node* n) {
+             RefPtr<Node> keep(n);
+             n->removeFromParentAndCleanup(false);
+             Scene* next = Scene::create();
+             Director::getInstance()->runWithScene(next);
+             next->addChild(n);
+         }},
+    };
+    for (const Path& path : paths) {
+        Node* node = Node::create();
+        node->addEventListener(recorder("sg", true, false));
+        node->addEventListenerWithFixedPriority(recorder("fixed", false, false), -1);
+        EXPECT_EQ(dispatcher->getListenerCount(), 0u) << path.name << ": off the stage, not registered";
+        scene->addChild(node);
+        EXPECT_EQ(dispatcher->getListenerCount(), 2u) << path.name;
+
+        RefPtr<Node> keep(node);
+        node->removeFromParentAndCleanup(false);
+        EXPECT_EQ(dispatcher->getListenerCount(), 0u) << path.name;
+        dispatcher->handleTouchDown(0, {0, 0});
+        dispatcher->handleTouchUp(0, {0, 0});
+        EXPECT_TRUE(heard.empty()) << path.name << ": nothing heard off the stage";
+        scene->addChild(node);
+
+        path.leaveAndReturn(Director::getInstance()->getRunningScene(), node);
+        EXPECT_EQ(dispatcher->getListenerCount(), 2u) << path.name;
+        dispatcher->handleTouchDown(0, {0, 0});
+        dispatcher->handleTouchUp(0, {0, 0});
+        EXPECT_EQ(heard, (std::vector<std::string>{"fixed:began", "sg:began", "sg:ended"})) << path.name;
+        heard.clear();
+        keep.reset();
+        Director::getInstance()->getRunningScene()->removeAllChildren();
+        EXPECT_EQ(dispatcher->getListenerCount(), 0u) << path.name << ": gone with the node";
+        scene = Director::getInstance()->getRunningScene();
+    }
+}
+
+TEST_F(TouchDispatchTest, ANodeLeavingTheStageMidDragTakesItsClaimAlong)
+{
+    Node* node = addNode(scene);
+    auto* listener = recorder("own", true, true);
+    node->addEventListener(listener);
+    dispatcher->handleTouchDown(0, {0, 0});
+    RefPtr<Node> keep(node);
+    node->removeFromParentAndCleanup(false);
+    scene->addChild(node);
+    dispatcher->handleTouchMove(0, {1, 1});
+    dispatcher->handleTouchUp(0, {1, 1});
+    dispatcher->handleTouchDown(1, {0, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"own:began", "own:began"}));
+
+    node->removeEventListener(listener);
+    dispatcher->handleTouchDown(2, {0, 0});
+    EXPECT_EQ(heard.size(), 2u) << "removed from the node, the listener is gone";
+    keep.reset();
 }

@@ -32,6 +32,8 @@ protected:
         Director::getInstance()->reset();
         FileUtils::getInstance().reset();
         Logger::getInstance().clear();
+        // Placeholders, whatever an application made earlier in this process set.
+        LayoutLoader::setParticleFactory(nullptr);
     }
     void TearDown() override
     {

@@ -15,7 +15,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/ParticlePlaceholder.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -265,7 +267,7 @@ TEST_F(ParticleSystemTest, BrokenOrMissingFilesGiveNoSystemAndOneLine)
         {"zeromax.plist", plist(with(burstEntries(), "maxParticles", "0")), "at least 1"},
         {"wordmax.plist", plist(with(burstEntries(), "maxParticles", str("many"))), "maxParticles is not"},
         {"zerolife.plist", plist(with(burstEntries(), "particleLifespan", "0")), "above 0"},
-        {"hugelife.plist", plist(with(burstEntries(), "particleLifespan", "1e30")), "particleLifespan is not"},
+        {"hugelife.plist", plist(with(burstEntries(), "particleLifespan", "1e30")), "particleLifespan 1e+30 is over"},
     };
     for (const Case& c : cases) {
         Logger::getInstance().clear();
@@ -313,6 +315,42 @@ TEST_F(ParticleSystemTest, ABadFieldKeepsItsDefaultWithOneLine)
         ASSERT_EQ(lines.size(), expected) << c.says;
         EXPECT_NE(lines[0].find("field.plist"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(ParticleSystemTest, ANumberPastItsLimitSaysWhichLimit)
+{
+    struct Case {
+        Entries entries;
+        const char* line; // after "ParticleSystem range.plist: "
+        int total;        // 0: no system
+    };
+    dir.write("dot.png", picturePng());
+    const Entries base = with(burstEntries(), "textureFileName", str("dot.png"));
+    const Case cases[] = {
+        {with(base, "maxParticles", "<integer>2000000000</integer>"),
+         "maxParticles 2000000000 is over the limit of 10000; it is cut back to 10000", 10000},
+        {with(base, "maxParticles", str("2000000000")),
+         "maxParticles 2000000000 is over the limit of 10000; it is cut back to 10000", 10000},
+        {with(base, "maxParticles", "1e30"), "maxParticles 1e+30 is over the limit of 10000; it is cut back to 10000",
+         10000},
+        {with(base, "maxParticles", "20000"), "maxParticles 20000 is over the limit of 10000; it is cut back to 10000",
+         10000},
+        {with(base, "maxParticles", "-2000000000"), "maxParticles must be at least 1; no particles", 0},
+        {with(base, "particleLifespan", "1e30"), "particleLifespan 1e+30 is over the limit of 1000000000; no particles",
+         0},
+        {with(base, "speed", "5e9"), "speed 5000000000 is over the limit of 1000000000; it stays 0", 50},
+        {with(base, "gravityy", "-1e12"), "gravityy -1000000000000 is under the limit of -1000000000; it stays 0", 50},
+        // Not a number at all is still told apart from a number too large.
+        {with(base, "maxParticles", str("many")), "maxParticles is not a usable number; no particles", 0},
+        {with(base, "speed", str("fast")), "speed is not a usable number; it stays 0", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Logger::getInstance().clear();
+        ParticleSystem* system = createFrom("range.plist", c.entries);
+        EXPECT_EQ(logLines(), std::vector<std::string>{std::string("ParticleSystem range.plist: ") + c.line});
+        EXPECT_EQ(system != nullptr ? system->getConfig().totalParticles : 0, c.total);
     }
 }
 
@@ -829,6 +867,59 @@ TEST_F(ParticleSystemTest, ColourFadesOverTheLifeAndTheNodeOpacityMultipliesIn)
     EXPECT_NEAR(drawn.a, 64, 2) << pixeltest::describe(drawn);
     EXPECT_NEAR(drawn.r, 128, 3) << pixeltest::describe(drawn);
     EXPECT_EQ(drawn.b, 255) << pixeltest::describe(drawn);
+}
+
+TEST_F(ParticleSystemTest, AdditiveFilesBrightenWhatLiesBelowAndNormalOnesCoverIt)
+{
+    // One 8-point particle of colour (0.8, 0.2, 0) at alpha 1 or 0.5 over a grey
+    // backdrop (100, 100, 100); a half-transparent sprite drawn after the system must
+    // be laid over, whatever the system asked for.
+    RefPtr<Texture2D> white = pixeltest::makeSolidTexture(8, 8, pixeltest::kWhite);
+    RefPtr<Texture2D> veil = pixeltest::makeSolidTexture(4, 4, Color4B(0, 0, 255, 128));
+    struct Case {
+        int source, destination;
+        float alpha;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        // Added: 204 + 100 saturates; 51 + 100; 0 + 100. At half alpha 102, 26, 0 are added.
+        {770, 1, 1.0f, Color4B(255, 151, 100, 255)},
+        {1, 1, 1.0f, Color4B(255, 151, 100, 255)},
+        {770, 1, 0.5f, Color4B(202, 126, 100, 255)},
+        // Laid over: the particle, or half of it and half of the grey.
+        {770, 771, 1.0f, Color4B(204, 51, 0, 255)},
+        {1, 771, 1.0f, Color4B(204, 51, 0, 255)},
+        {770, 771, 0.5f, Color4B(152, 76, 50, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.source << "/" << c.destination << " alpha " << c.alpha);
+        Config config = stillConfig();
+        config.startColor = {0.8f, 0.2f, 0.0f, c.alpha};
+        config.endColor = config.startColor;
+        config.blendFunc.source = c.source;
+        config.blendFunc.destination = c.destination;
+        LayerColor* backdrop = LayerColor::create(Color4B(100, 100, 100, 255), 32, 32);
+        scene->addChild(backdrop);
+        ParticleSystem* system = ParticleSystem::createWithConfig(config, white.get());
+        system->setPosition(16, 16);
+        scene->addChild(system);
+        Sprite* after = Sprite::createWithTexture(veil.get());
+        after->setAnchorPoint(Vec2::zero());
+        after->setPosition(2, 2);
+        scene->addChild(after);
+        runFrames(1);
+        ASSERT_EQ(system->getParticleCount(), 1u);
+        Renderer renderer(32, 32);
+        renderer.renderScene(scene, pixeltest::kBlack);
+        pixeltest::expectPixel(renderer, 16, 16, c.expected, 1);
+        // Outside the particle the backdrop is untouched; the sprite after it is laid over.
+        pixeltest::expectPixel(renderer, 24, 5, Color4B(100, 100, 100, 255));
+        pixeltest::expectPixel(renderer, 3, 28, Color4B(50, 50, 178, 255), 1);
+        EXPECT_EQ(renderer.getBlendMode(), BlendMode::Normal);
+        backdrop->removeFromParent();
+        system->removeFromParent();
+        after->removeFromParent();
+    }
 }
 
 // [SECTION] the layout hook and the game's files ----------------------------------------

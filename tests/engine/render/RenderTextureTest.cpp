@@ -59,7 +59,7 @@ struct RenderTextureTest : ::testing::Test {
 
     static std::vector<std::uint32_t> pixelsOf(const Texture2D& texture)
     {
-        const auto* p = const_cast<Texture2D&>(texture).getMutablePixels();
+        const auto* p = texture.getPixels();
         return std::vector<std::uint32_t>(p, p + texture.getPixelsWide() * texture.getPixelsHigh());
     }
 
@@ -254,4 +254,102 @@ TEST_F(RenderTextureTest, TheSpriteKeepsThePictureAfterTheRenderTextureIsGone)
     Renderer shown(8, 8);
     shown.renderScene(kept.get(), kBlack);
     expectTarget(shown, boxOver(0, 0, 8, 8, kRed, kBlack));
+}
+
+// [SECTION] capture origin and read-back of a rectangle ---------------------------------
+
+TEST_F(RenderTextureTest, ACaptureFromAnOriginHoldsThatAreaOfTheWholeCapture)
+{
+    Sprite* face = buildScene();
+    RefPtr<RenderTexture> whole(RenderTexture::create(32, 32));
+    whole->begin();
+    whole->visit(face);
+    whole->end();
+    const std::vector<std::uint32_t> all = pixelsOf(*whole->getTexture());
+
+    // World rectangles (x, y, w, h), y up; the face spans about (4..27, 5..28).
+    const struct {
+        int x, y, w, h;
+    } areas[] = {{6, 9, 16, 12}, {0, 0, 32, 32}, {0, 20, 11, 12}, {17, 0, 15, 7}, {10, 10, 1, 1}};
+    for (const auto& a : areas) {
+        SCOPED_TRACE(::testing::Message() << a.x << "," << a.y << " " << a.w << "x" << a.h);
+        RefPtr<RenderTexture> part(RenderTexture::create(a.w, a.h));
+        ASSERT_TRUE(part);
+        part->setCaptureOrigin(Vec2(float(a.x), float(a.y)));
+        part->beginWithClear(kClear);
+        part->visit(face);
+        part->end();
+        const std::vector<std::uint32_t> got = pixelsOf(*part->getTexture());
+        // World row y + h − 1 is the part's top row and the whole's row 32 − (y + h).
+        std::vector<std::uint32_t> want;
+        for (int row = 32 - (a.y + a.h); row < 32 - a.y; ++row) {
+            want.insert(want.end(), all.begin() + row * 32 + a.x, all.begin() + row * 32 + a.x + a.w);
+        }
+        EXPECT_EQ(got, want);
+    }
+
+    // Something of the face in the first area, and the origin kept for the next capture.
+    RefPtr<RenderTexture> again(RenderTexture::create(16, 12));
+    again->setCaptureOrigin(Vec2(6, 9));
+    for (int i = 0; i < 2; ++i) {
+        again->beginWithClear(kClear);
+        again->visit(face);
+        again->end();
+    }
+    const std::vector<std::uint32_t> twice = pixelsOf(*again->getTexture());
+    EXPECT_GT(std::count_if(twice.begin(), twice.end(), [](std::uint32_t p) { return (p >> 24) != 0; }), 60);
+    EXPECT_EQ(again->getCaptureOrigin(), Vec2(6, 9));
+}
+
+TEST_F(RenderTextureTest, ReadingBackARectangleGivesThatCropOfTheWholePicture)
+{
+    Sprite* face = buildScene();
+    RefPtr<RenderTexture> capture(RenderTexture::create(32, 24));
+    capture->begin();
+    capture->visit(face);
+    capture->end();
+    RefPtr<Image> all(capture->newImage());
+    all->release();
+    Renderer screen(32, 24);
+    screen.renderScene(root.get(), kBlack);
+    RefPtr<Image> screenAll(screen.newImage());
+    screenAll->release();
+
+    // (x, y, w, h) rows from the top, and the crop they come to once cut to the picture.
+    const struct {
+        int x, y, w, h;
+        int cx, cy, cw, ch;
+    } rects[] = {
+        {5, 3, 10, 7, 5, 3, 10, 7},          // inside
+        {0, 0, 32, 24, 0, 0, 32, 24},        // all of it
+        {-4, -2, 10, 6, 0, 0, 6, 4},         // over the top-left corner
+        {28, 20, 10, 10, 28, 20, 4, 4},      // over the bottom-right corner
+        {31, 0, 1, 24, 31, 0, 1, 24},        // the last column
+        {2147483600, 0, 100, 5, 0, 0, 0, 0}, // far off: nothing
+        {40, 3, 5, 5, 0, 0, 0, 0},           // beside it
+        {3, 3, 0, 5, 0, 0, 0, 0},            // empty
+        {3, 3, -5, 5, 0, 0, 0, 0},           // negative
+    };
+    for (const auto& r : rects) {
+        SCOPED_TRACE(::testing::Message() << r.x << "," << r.y << " " << r.w << "x" << r.h);
+        for (const Image* whole : {all.get(), screenAll.get()}) {
+            Image* part = whole == all.get() ? capture->newImage(r.x, r.y, r.w, r.h)
+                                             : screen.newImage(r.x, r.y, r.w, r.h);
+            if (r.cw == 0) {
+                EXPECT_EQ(part, nullptr);
+                continue;
+            }
+            ASSERT_NE(part, nullptr);
+            ASSERT_EQ(part->getWidth(), r.cw);
+            ASSERT_EQ(part->getHeight(), r.ch);
+            int off = 0;
+            for (int y = 0; y < r.ch; ++y) {
+                for (int x = 0; x < r.cw; ++x) {
+                    off += part->getPixel(x, y) != whole->getPixel(r.cx + x, r.cy + y);
+                }
+            }
+            EXPECT_EQ(off, 0);
+            part->release();
+        }
+    }
 }

@@ -85,7 +85,7 @@ TEST(Texture2D, StoresPremultipliedNativeWordsThatPixmanReads)
     EXPECT_EQ(pixman_image_get_width(image), 3);
     EXPECT_EQ(pixman_image_get_height(image), 1);
     const std::uint32_t* words = pixman_image_get_data(image);
-    EXPECT_EQ(words, texture->getMutablePixels());
+    EXPECT_EQ(words, texture->getPixels());
     EXPECT_EQ(words[0], 0x80643219u); // 200·128/255 = 100.4, 100·128/255 = 50.2, 50·128/255 = 25.1
     EXPECT_EQ(words[1], 0x00000000u);
     EXPECT_EQ(words[2], 0xff010203u);
@@ -136,6 +136,81 @@ TEST(Texture2D, UpdateReplacesPixelsInPlaceAndRefusesAnotherSize)
     ASSERT_TRUE(image->initWithRawData(std::vector<std::uint8_t>(8, 255).data(), 2, 1));
     ASSERT_TRUE(texture->updateWithImage(image.get()));
     EXPECT_EQ(pixman_image_get_data(before)[1], 0xffffffffu);
+}
+
+TEST(Texture2D, RectangleUpdateReplacesOnlyTheClippedRectangle)
+{
+    // A 5 × 4 texture of opaque black; the picture is opaque white with alpha-half
+    // pixels on its second row, so premultiplication shows in the words.
+    constexpr int kW = 5, kH = 4;
+    std::vector<std::uint8_t> picture(kW * kH * 4, 255);
+    for (int x = 0; x < kW; ++x) {
+        picture[(kW + x) * 4 + 3] = 128;
+    }
+    RefPtr<Image> image(new Image());
+    image->release();
+    ASSERT_TRUE(image->initWithRawData(picture.data(), kW, kH));
+    const struct {
+        const char* name;
+        int x, y, width, height;
+        int x0, y0, x1, y1; // the rectangle that must change, end exclusive
+    } cases[] = {
+        {"inside", 1, 1, 2, 2, 1, 1, 3, 3},
+        {"over the top-left corner", -2, -3, 4, 5, 0, 0, 2, 2},
+        {"over the bottom-right corner", 3, 2, 10, 10, 3, 2, 5, 4},
+        {"whole and more", -1, -1, 7, 6, 0, 0, 5, 4},
+        {"empty", 2, 2, 0, 3, 0, 0, 0, 0},
+        {"beyond the right edge", 5, 0, 2, 2, 0, 0, 0, 0},
+        {"far outside", 2147483000, -2147483000, 2147483647, 2147483647, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture2D> texture = makeTexture(std::vector<std::uint8_t>(kW * kH * 4, 0), kW, kH);
+        ASSERT_TRUE(texture);
+        ASSERT_TRUE(texture->updateRect(image.get(), c.x, c.y, c.width, c.height));
+        const std::uint32_t* words = texture->getMutablePixels();
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+                const std::uint32_t expected = !inside ? 0u : y == 1 ? 0x80808080u : 0xffffffffu;
+                EXPECT_EQ(words[y * kW + x], expected) << "pixel " << x << ", " << y;
+            }
+        }
+    }
+
+    RefPtr<Texture2D> texture = makeTexture(std::vector<std::uint8_t>(kW * kH * 4, 0), kW, kH);
+    RefPtr<Image> other(new Image());
+    other->release();
+    ASSERT_TRUE(other->initWithRawData(std::vector<std::uint8_t>(kW * (kH + 1) * 4, 255).data(), kW, kH + 1));
+    Logger::getInstance().clear();
+    EXPECT_FALSE(texture->updateRect(other.get(), 0, 0, 1, 1));
+    EXPECT_FALSE(texture->updateRect(nullptr, 0, 0, 1, 1));
+    EXPECT_EQ(Logger::getInstance().lines().size(), 2u);
+    EXPECT_EQ(texture->getMutablePixels()[0], 0u);
+}
+
+TEST(Texture2D, RectangleUpdateKeepsTheOpaqueRowsTrue)
+{
+    // The renderer copies the rows a texture calls opaque: a stroke that makes a row
+    // translucent, or opaque again, must be seen in them at once.
+    constexpr int kW = 4, kH = 3;
+    RefPtr<Texture2D> texture = makeTexture(std::vector<std::uint8_t>(kW * kH * 4, 255), kW, kH);
+    ASSERT_TRUE(texture);
+    ASSERT_TRUE(texture->isOpaque());
+    std::vector<std::uint8_t> picture(kW * kH * 4, 255);
+    picture[(kW + 2) * 4 + 3] = 0; // one clear pixel on the middle row
+    RefPtr<Image> image(new Image());
+    image->release();
+    ASSERT_TRUE(image->initWithRawData(picture.data(), kW, kH));
+    ASSERT_TRUE(texture->updateRect(image.get(), 2, 1, 1, 1));
+    EXPECT_FALSE(texture->isOpaque());
+    EXPECT_EQ((std::vector<bool>{texture->isRowOpaque(0), texture->isRowOpaque(1), texture->isRowOpaque(2)}),
+              (std::vector<bool>{true, false, true}));
+
+    picture[(kW + 2) * 4 + 3] = 255;
+    ASSERT_TRUE(image->initWithRawData(picture.data(), kW, kH));
+    ASSERT_TRUE(texture->updateRect(image.get(), 0, 0, kW, kH));
+    EXPECT_TRUE(texture->isOpaque());
 }
 
 TEST(Texture2D, RefusesEmptyAndOversizedPixels)

@@ -9,7 +9,10 @@
 #include <optional>
 #include <thread>
 
+#include <curl/curl.h>
+
 #include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/services/HttpClient.h"
 #include "tests/engine/services/LoopbackHttpServer.h"
@@ -76,11 +79,13 @@ protected:
 
     // One request, pumped until its answer; checks that it came on the main thread
     // inside a frame, exactly once.
-    HttpResponse fetch(const std::string& url, const std::string& tag = "t")
+    HttpResponse fetch(const std::string& url, const std::string& tag = "t") { return fetchFrom(client, url, tag); }
+
+    HttpResponse fetchFrom(HttpClient& from, const std::string& url, const std::string& tag = "t")
     {
         int calls = 0;
         std::optional<HttpResponse> answer;
-        client.send(HttpRequest(url, tag, [&](const HttpResponse& r) {
+        from.send(HttpRequest(url, tag, [&](const HttpResponse& r) {
             ++calls;
             EXPECT_TRUE(inFrame);
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
@@ -488,6 +493,44 @@ TEST_F(HttpClientTest, BlockingSendAnswersAtTheVeryNextFrame)
     }
     frame();
     EXPECT_EQ(answers.size(), 3u);
+}
+
+// [SECTION] a libcurl that cannot start
+
+// Not a programmer's error but the machine's: each request is answered as failed, on
+// the main thread like any answer, the log says why once, and a later send tries again.
+TEST_F(HttpClientTest, WithoutAMultiHandleRequestsFailAndALaterSendTriesAgain)
+{
+    int asserts = 0;
+    AssertHandler previous = setAssertHandler([&](const char*, const char*, const char*, int) { ++asserts; });
+    bool curlStarts = false;
+    int made = 0;
+    HttpClient broken([&]() -> void* {
+        ++made;
+        return curlStarts ? curl_multi_init() : nullptr;
+    });
+    Logger::getInstance().clear();
+    for (const char* tag : {"first", "second"}) {
+        HttpResponse r = fetchFrom(broken, server.url("/len/5"), tag);
+        EXPECT_EQ(r.getError(), HttpError::Network) << tag;
+        EXPECT_EQ(r.getErrorBuffer(), "libcurl could not start") << tag;
+        EXPECT_EQ(r.getTag(), tag);
+        EXPECT_EQ(r.getUrl(), server.url("/len/5"));
+    }
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(broken.getPendingCount(), 0u);
+    EXPECT_EQ(broken.getRequestRecord().size(), 2u);
+    std::vector<std::string> lines;
+    for (const LogLine& line : Logger::getInstance().lines()) {
+        lines.push_back(line.text);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"http: libcurl could not start (no multi handle); requests fail"});
+
+    curlStarts = true;
+    EXPECT_TRUE(fetchFrom(broken, server.url("/len/5")).isSucceed());
+    EXPECT_EQ(server.totalHits(), 1);
+    setAssertHandler(previous);
+    EXPECT_EQ(asserts, 0);
 }
 
 // [SECTION] request record

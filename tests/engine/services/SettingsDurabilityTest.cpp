@@ -1,16 +1,11 @@
 // A write that has returned survives the process being killed: a writer process makes
 // a known sequence of writes, reporting each finished one through a pipe, and is
-// killed with SIGKILL at random moments (during open, mid-write, mid-checkpoint).
+// killed with SIGKILL at random moments (during open, mid-write, mid-save,
+// mid-checkpoint). A save of several keys in one batch is found whole or not at all.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,69 +16,16 @@
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "tests/engine/services/ScratchFolder.h"
+#include "tests/helpers/KilledWriter.h"
 #include "tests/helpers/SettingsWriterSteps.h"
 
 using namespace lark;
 using lark::testing::countLogLines;
+using lark::testing::KilledRun;
+using lark::testing::runWriterAndKill;
 using lark::testing::ScratchFolder;
 
 namespace {
-
-struct KilledRun {
-    int reported = 0; // steps 0 .. reported-1 were reported as returned
-    bool inOrder = true;
-    bool timedOut = false;
-};
-
-// Starts the writer, lets it report `killAfter` steps (0: kill at once), kills it and
-// collects every report it managed to send.
-KilledRun runWriterAndKill(const std::string& db, int killAfter, int steps)
-{
-    KilledRun run;
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe: " << errno;
-        return run;
-    }
-    std::string stepsText = std::to_string(steps);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        const char* args[] = {LARK_SETTINGS_WRITER, db.c_str(), stepsText.c_str(), nullptr};
-        ::execv(LARK_SETTINGS_WRITER, const_cast<char* const*>(args));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    auto readSteps = [&](bool untilEnd) {
-        int step;
-        while (untilEnd || run.reported < killAfter) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 20000) <= 0) {
-                run.timedOut = true;
-                return;
-            }
-            ssize_t n = ::read(fds[0], &step, sizeof step);
-            if (n == 0) {
-                return; // the writer is gone
-            }
-            if (n != static_cast<ssize_t>(sizeof step)) {
-                run.inOrder = false; // a 4-byte pipe write is atomic; a torn one is a fault
-                return;
-            }
-            run.inOrder = run.inOrder && step == run.reported;
-            ++run.reported;
-        }
-    };
-    readSteps(false);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    readSteps(true); // reports already in the pipe when the kill landed
-    ::close(fds[0]);
-    return run;
-}
 
 // What a key may hold after `reported` steps were reported: the value of the last
 // reported step under that key (absent when there was none), or the value of step
@@ -100,6 +42,24 @@ std::vector<std::optional<SettingValue>> allowedValues(int key, int reported)
     allowed.push_back(last < 0 ? std::nullopt : std::optional<SettingValue>(lark::testing::writerValue(last)));
     if (reported % lark::testing::kWriterKeys == key) {
         allowed.push_back(lark::testing::writerValue(reported));
+    }
+    return allowed;
+}
+
+// What the save keys may hold after `reported` steps: all the number of the last
+// reported step that saved (all absent when none did), or all that of step `reported`
+// when it saves, its batch having committed with its report still unsent.
+std::vector<std::optional<int>> allowedSaves(int reported)
+{
+    std::optional<int> last;
+    for (int step = 0; step < reported; ++step) {
+        if (lark::testing::stepSaves(step)) {
+            last = step;
+        }
+    }
+    std::vector<std::optional<int>> allowed = {last};
+    if (lark::testing::stepSaves(reported)) {
+        allowed.push_back(reported);
     }
     return allowed;
 }
@@ -126,12 +86,13 @@ TEST(SettingsDurability, EveryReturnedWriteSurvivesSigkillAndTheStoreOpensCleanl
 {
     SettingsStore& store = SettingsStore::getInstance();
     store.close();
-    // Far enough to pass SQLite's automatic checkpoint (1000 WAL pages, one a write),
-    // so that some kills land while the WAL is folded back into the file.
+    // Far enough to pass SQLite's automatic checkpoint (1000 WAL pages, one a commit,
+    // three commits every two steps: reached near step 661), so that some kills land
+    // while the WAL is folded back into the file.
     const int steps = 3000;
     const unsigned seed = 20240611u;
     std::mt19937 random(seed);
-    std::vector<int> killPoints = {0, 1, 2, 999, 1000, 1001};
+    std::vector<int> killPoints = {0, 1, 2, 660, 661, 662};
     std::uniform_int_distribution<int> anywhere(0, steps - 1);
     for (int i = 0; i < 10; ++i) {
         killPoints.push_back(anywhere(random));
@@ -141,7 +102,7 @@ TEST(SettingsDurability, EveryReturnedWriteSurvivesSigkillAndTheStoreOpensCleanl
         SCOPED_TRACE("seed " + std::to_string(seed) + ", killed after " + std::to_string(killAfter) + " reports");
         ScratchFolder folder;
         std::string db = folder.file("settings.db");
-        KilledRun run = runWriterAndKill(db, killAfter, steps);
+        KilledRun run = runWriterAndKill(LARK_SETTINGS_WRITER, db, killAfter, steps);
         ASSERT_FALSE(run.timedOut);
         ASSERT_TRUE(run.inOrder);
         ASSERT_GE(run.reported, killAfter);
@@ -163,6 +124,21 @@ TEST(SettingsDurability, EveryReturnedWriteSurvivesSigkillAndTheStoreOpensCleanl
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), stored), allowed.end())
                 << name << " after " << run.reported << " reported writes";
         }
+        std::vector<std::optional<int>> saved;
+        for (int index = 0; index < lark::testing::kSaveKeys; ++index) {
+            auto it = all.find(lark::testing::saveKey(index));
+            if (it == all.end()) {
+                saved.emplace_back();
+            } else {
+                ++present;
+                saved.emplace_back(std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : -1);
+            }
+        }
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), saved.front()), lark::testing::kSaveKeys)
+            << "a save is whole: " << ::testing::PrintToString(saved);
+        auto allowed = allowedSaves(run.reported);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), saved.front()), allowed.end())
+            << "the save after " << run.reported << " reported steps";
         EXPECT_EQ(all.size(), present) << "no key outside the writer's sequence";
         store.close();
         EXPECT_EQ(journalMode(db), "wal");

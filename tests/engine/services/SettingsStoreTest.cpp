@@ -19,6 +19,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "tests/engine/services/ScratchFolder.h"
+#include "tests/helpers/ObeyFileModes.h"
 
 using namespace lark;
 using lark::testing::countLogLines;
@@ -387,13 +388,14 @@ TEST_F(SettingsStoreTest, ForeignRowsAreSkippedOneLogLineEachAndTheRestKept)
         const char* rows = "INSERT INTO settings VALUES('wrong class', 'int', 'abc');"
                            "INSERT INTO settings VALUES('too big', 'int', 4294967296);"
                            "INSERT INTO settings VALUES('not a number', 'float', 9e999);"
+                           "INSERT INTO settings VALUES('past a float', 'float', 1e300);"
                            "INSERT INTO settings VALUES('unknown tag', 'colour', 3);"
                            "INSERT INTO settings VALUES('integral float', 'float', 4);";
         EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
     store().open(dbPath());
-    EXPECT_EQ(countLogLines("settings: ignoring the stored value"), 4);
+    EXPECT_EQ(countLogLines("settings: ignoring the stored value"), 5);
     EXPECT_EQ(store().allValues(), (std::map<std::string, SettingValue>{{"coin", 12}, {"integral float", 4.0f}}));
     EXPECT_FALSE(std::filesystem::exists(folder.file("settings.db.corrupt")));
 }
@@ -443,4 +445,224 @@ TEST_F(SettingsStoreTest, AStoreLockedByAnotherWriterIsLeftAloneNotMovedAside)
     reopen();
     EXPECT_EQ(store().allValues(), (std::map<std::string, SettingValue>{{"coin", 33}}));
     EXPECT_FALSE(std::filesystem::exists(folder.file("settings.db.corrupt")));
+}
+
+// [SECTION] read-only stores
+
+namespace {
+
+// Changes one more value in a WAL that stays beside the store, as a run killed before
+// its close leaves it.
+void leaveWriteInTheWal(const std::string& db, const char* sql)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+    ASSERT_GT(std::filesystem::file_size(db + "-wal"), 0u);
+}
+
+int countAsideFiles(const std::string& folder)
+{
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        n += entry.path().filename().string().find(".corrupt") != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+void setMode(const std::string& path, std::filesystem::perms mode)
+{
+    std::filesystem::permissions(path, mode, std::filesystem::perm_options::replace);
+}
+
+constexpr auto kReadOnlyFile = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+constexpr auto kWritableFile = kReadOnlyFile | std::filesystem::perms::owner_write;
+constexpr auto kReadOnlyFolder = kReadOnlyFile | std::filesystem::perms::owner_exec;
+constexpr auto kWritableFolder = kReadOnlyFolder | std::filesystem::perms::owner_write;
+
+} // namespace
+
+TEST_F(SettingsStoreTest, AReadOnlyStoreIsUsedForTheRunAndWrittenAgainOnceWritable)
+{
+    struct Case {
+        const char* name;
+        bool fileReadOnly;
+        bool folderReadOnly;
+        bool killedRun; // the last run left a write in the WAL
+        bool writable;  // what the store finds at open
+    };
+    const Case cases[] = {
+        {"read-only file", true, false, false, false},
+        {"read-only folder", false, true, false, false},
+        {"read-only file and folder", true, true, false, false},
+        {"read-only file after a killed run", true, false, true, false},
+        {"read-only file and folder after a killed run", true, true, true, false},
+        // The WAL and its index are there to take writes: nothing needs a new file.
+        {"read-only folder after a killed run", false, true, true, true},
+    };
+    const std::string dir = folder.file("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().close();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store().open(dbPath());
+        store().setIntegerForKey("coin", 5);
+        store().setFloatForKey("map_role_x", 1.5f);
+        store().setIntegerForKey("trophy1_x", 142);
+        store().close();
+        if (c.killedRun) {
+            leaveWriteInTheWal(dbPath(), "UPDATE settings SET value = 522 WHERE key = 'trophy1_x'");
+        }
+        const std::map<std::string, SettingValue> stored = {
+            {"coin", 5}, {"map_role_x", 1.5f}, {"trophy1_x", c.killedRun ? 522 : 142}};
+        setMode(dbPath(), c.fileReadOnly ? kReadOnlyFile : kWritableFile);
+        setMode(dir, c.folderReadOnly ? kReadOnlyFolder : kWritableFolder);
+        {
+            lark::testing::ObeyFileModes obey;
+            ASSERT_EQ(lark::testing::ObeyFileModes::canWriteFile(dbPath()), !c.fileReadOnly);
+            ASSERT_EQ(lark::testing::ObeyFileModes::canCreateIn(dir), !c.folderReadOnly);
+            Logger::getInstance().clear();
+            store().open(dbPath());
+            EXPECT_EQ(store().allValues(), stored);
+            EXPECT_EQ(store().getPath(), dbPath());
+            EXPECT_EQ(store().isWritable(), c.writable);
+            EXPECT_EQ(countLogLines("settings: " + dbPath() + " is read-only"), c.writable ? 0 : 1);
+            EXPECT_EQ(countLogLines("settings:"), c.writable ? 0 : 1);
+
+            EXPECT_EQ(store().setIntegerForKey("coin", 6), c.writable) << "no claim that the write is kept";
+            EXPECT_EQ(store().getIntegerForKey("coin"), 6) << "the run goes on with the new value";
+            SettingsStore::Batch save(store());
+            store().setIntegerForKey("trophy1_x", 600);
+            store().setIntegerForKey("trophy1_y", 605);
+            EXPECT_EQ(save.commit(), c.writable);
+            EXPECT_EQ(countLogLines("settings:"), c.writable ? 0 : 1) << "read-only is said once";
+            store().close();
+            EXPECT_EQ(countAsideFiles(dir), 0);
+            EXPECT_TRUE(std::filesystem::exists(dbPath()));
+        }
+        setMode(dir, kWritableFolder);
+        setMode(dbPath(), kWritableFile);
+        {
+            lark::testing::ObeyFileModes obey;
+            Logger::getInstance().clear();
+            store().open(dbPath());
+            EXPECT_TRUE(store().isWritable()) << "writable again";
+            EXPECT_EQ(store().getIntegerForKey("coin"), c.writable ? 6 : 5);
+            EXPECT_TRUE(store().setIntegerForKey("coin", 7));
+            reopen();
+            EXPECT_EQ(store().getIntegerForKey("coin"), 7) << "the write after the read-only run is kept";
+            EXPECT_EQ(countLogLines("settings:"), 0);
+            store().close();
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, SideFilesLeftReadOnlyByAReadOnlyRunDoNotKeepLaterWritesOut)
+{
+    store().setIntegerForKey("coin", 5);
+    store().close();
+    // A reader of the read-only file gets its WAL and WAL index made with the file's
+    // own mode, read-only, and leaves them behind.
+    setMode(dbPath(), kReadOnlyFile);
+    {
+        lark::testing::ObeyFileModes obey;
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(dbPath().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(reader, "SELECT * FROM settings", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(reader);
+    }
+    setMode(dbPath(), kWritableFile);
+    ASSERT_TRUE(std::filesystem::exists(dbPath() + "-shm"));
+    {
+        lark::testing::ObeyFileModes obey;
+        ASSERT_FALSE(lark::testing::ObeyFileModes::canWriteFile(dbPath() + "-shm"));
+        Logger::getInstance().clear();
+        store().open(dbPath());
+        EXPECT_TRUE(store().isWritable());
+        EXPECT_TRUE(store().setIntegerForKey("coin", 6));
+        SettingsStore::Batch save(store());
+        store().setIntegerForKey("trophy1_x", 522);
+        store().setIntegerForKey("trophy1_y", 605);
+        EXPECT_TRUE(save.commit());
+        reopen();
+        EXPECT_EQ(store().allValues(),
+                  (std::map<std::string, SettingValue>{{"coin", 6}, {"trophy1_x", 522}, {"trophy1_y", 605}}));
+        EXPECT_EQ(countLogLines("settings:"), 0);
+        store().close();
+    }
+}
+
+TEST_F(SettingsStoreTest, ADamagedStoreInAReadOnlyFolderIsLeftWhereItIs)
+{
+    store().close();
+    writeBytes(dbPath(), garbage(5000, 4));
+    const std::string dir = folder.file("");
+    setMode(dir, kReadOnlyFolder);
+    {
+        lark::testing::ObeyFileModes obey;
+        ASSERT_FALSE(lark::testing::ObeyFileModes::canCreateIn(dir));
+        store().open(dbPath());
+        EXPECT_EQ(countLogLines("settings:"), 1);
+        EXPECT_EQ(countLogLines("settings: cannot read " + dbPath()), 1);
+        EXPECT_EQ(countLogLines("cannot move it aside"), 1);
+        EXPECT_EQ(countLogLines("removed it"), 0);
+        EXPECT_EQ(store().getPath(), "");
+        EXPECT_FALSE(store().isWritable());
+        EXPECT_FALSE(store().setBoolForKey("yinsi_agree", true));
+        EXPECT_TRUE(store().getBoolForKey("yinsi_agree")) << "the run goes on from memory";
+        store().close();
+    }
+    setMode(dir, kWritableFolder);
+    EXPECT_EQ(std::filesystem::file_size(dbPath()), 5000u);
+    EXPECT_EQ(countAsideFiles(dir), 0);
+}
+
+// [SECTION] batches
+
+TEST_F(SettingsStoreTest, ABatchReachesTheFileAllAtOnceWhenTheOutermostOneCommits)
+{
+    store().setIntegerForKey("trophy1_x", 142);
+    store().setIntegerForKey("trophy1_y", 322);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbPath().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto onFile = [other] {
+        std::map<std::string, int> rows;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(other, "SELECT key, value FROM settings", -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] = sqlite3_column_int(select, 1);
+        }
+        sqlite3_finalize(select);
+        return rows;
+    };
+    const std::map<std::string, int> before = {{"trophy1_x", 142}, {"trophy1_y", 322}};
+    {
+        SettingsStore::Batch save(store());
+        EXPECT_TRUE(store().setIntegerForKey("trophy1_x", 522));
+        {
+            SettingsStore::Batch inner(store());
+            EXPECT_TRUE(store().setIntegerForKey("trophy1_y", 605));
+            EXPECT_TRUE(store().setIntegerForKey("coin", 3));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(onFile(), before) << "an inner batch commits with the outer one";
+        EXPECT_EQ(store().getIntegerForKey("trophy1_x"), 522) << "reads see the batch's writes at once";
+        EXPECT_TRUE(store().deleteValueForKey("coin"));
+        EXPECT_EQ(onFile(), before);
+        EXPECT_TRUE(save.commit());
+        EXPECT_FALSE(save.commit()) << "a batch ends once";
+        EXPECT_EQ(onFile(), (std::map<std::string, int>{{"trophy1_x", 522}, {"trophy1_y", 605}}));
+    }
+    {
+        SettingsStore::Batch save(store());
+        store().setIntegerForKey("trophy1_x", 7);
+    } // ending the batch commits it
+    EXPECT_EQ(onFile().at("trophy1_x"), 7);
+    EXPECT_TRUE(store().setIntegerForKey("trophy1_y", 8)) << "writes after a batch are their own again";
+    EXPECT_EQ(onFile().at("trophy1_y"), 8);
+    sqlite3_close(other);
+    EXPECT_EQ(countLogLines("settings:"), 0);
 }

@@ -537,3 +537,69 @@ TEST_F(TableViewTest, BadDataSourceAnswersLeaveCellsOutWithALogLine)
     orphan->reloadData();
     EXPECT_EQ(orphan->getNumberOfCells(), 0);
 }
+
+// A panel that serves its table as data source and delegate, and counts every call.
+struct ServingPanel : Node, TableViewDataSource, TableViewDelegate {
+    static ServingPanel* create() { return createAndInit<ServingPanel>(); }
+    static int calls;
+
+    Size tableCellSizeForIndex(TableView*, ssize_t) override { return ++calls, Size(100, 100); }
+    TableViewCell* tableCellAtIndex(TableView* table, ssize_t) override
+    {
+        ++calls;
+        TableViewCell* cell = table->dequeueCell();
+        return cell != nullptr ? cell : TableViewCell::create();
+    }
+    ssize_t numberOfCellsInTableView(TableView*) override { return ++calls, 10; }
+    void tableCellTouched(TableView*, TableViewCell*) override { ++calls; }
+    void tableCellHighlight(TableView*, TableViewCell*) override { ++calls; }
+    void scrollViewDidScroll(ScrollView*) override { ++calls; }
+};
+int ServingPanel::calls = 0;
+
+TEST_F(TableViewTest, ADataSourceOrDelegateFreedByASceneSwitchIsForgotten)
+{
+    // The table outlives the panel that served it (moved on to the next scene): the
+    // panel, freed with its scene, hears nothing more.
+    struct Role {
+        const char* name;
+        bool servesCells;
+        bool hearsTaps;
+    };
+    const Role roles[] = {{"data source", true, false}, {"delegate", false, true}, {"both", true, true}};
+    for (const Role& role : roles) {
+        SCOPED_TRACE(role.name);
+        Rows rows = Rows::uniform(10, 100);
+        Taps local;
+        ServingPanel* panel = ServingPanel::create();
+        scene->addChild(panel);
+        RefPtr<TableView> table(TableView::create(role.servesCells ? static_cast<TableViewDataSource*>(panel) : &rows,
+                                                  {100, 250}));
+        table->setDelegate(role.hearsTaps ? static_cast<TableViewDelegate*>(panel) : &local);
+        table->setBounceable(false);
+        scene->addChild(table.get());
+        runFrames(1);
+        ServingPanel::calls = 0;
+        scrollDown(table.get(), 150); // brings a new cell into view
+        EXPECT_GT(ServingPanel::calls, 0) << "the live panel is asked";
+
+        table->removeFromParentAndCleanup(false);
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene); // frees the panel with the old scene
+        scene->addChild(table.get());
+        ServingPanel::calls = 0;
+
+        EXPECT_EQ(table->getDataSource(), role.servesCells ? nullptr : &rows);
+        EXPECT_EQ(table->getDelegate(), role.hearsTaps ? nullptr : &local);
+        table->reloadData();
+        scrollDown(table.get(), 320);
+        Finger finger({50, 240});
+        finger.down(table.get());
+        finger.up(table.get());
+        runFrames(2);
+        EXPECT_EQ(ServingPanel::calls, 0);
+        EXPECT_EQ(cellsInView(table.get()).empty(), role.servesCells) << "no source, no cells";
+        EXPECT_EQ(local.touched.empty(), role.hearsTaps || role.servesCells);
+        table->removeFromParent();
+    }
+}

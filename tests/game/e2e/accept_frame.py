@@ -535,6 +535,9 @@ class FirstHomeVisit(Frame):
                 fails = [t for t in texts if t.startswith("http fail: ")]
                 self.assertEqual(len(fails), 5 if service is None else len(failing or ()),
                                  "one failure line per failed request: %s" % fails)
+                if service is None:
+                    self.assertEqual(fails, ["http fail: no service address set"] * len(fails),
+                                     "each failure says that no address is set")
                 if service:
                     self.assertIn("http yinsizhengce neirong:<p>Rules</p><p>More&nbsp;rules</p>", texts,
                                   "the policy text arrives")

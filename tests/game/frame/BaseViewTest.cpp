@@ -237,6 +237,41 @@ TEST_F(BaseViewTest, HitTestWithToleranceUsesASquareInParentSpace)
     EXPECT_FALSE(VexoBaseView::getIsClickNodeRect(nullptr, {230, 150}, 100));
 }
 
+TEST_F(BaseViewTest, HitTestFindsNothingOnAPanelOrButtonStillShrunkToNothing)
+{
+    // A panel popping in starts at scale 0 and a button waiting for its entrance too:
+    // neither can be tapped where it will later stand, nor where it would stand unscaled.
+    Node* panel = Node::create();
+    panel->setPosition(300, 400);
+    root()->addChild(panel);
+    Node* button = Node::create();
+    button->setContentSize({50, 50});
+    button->setPosition(10, 10);
+    panel->addChild(button);
+    const Vec2 unscaled(30, 30);  // on the button if the panel's scale were forgotten
+    const Vec2 standing(330, 430); // on the button once the panel is at full size
+
+    struct Case {
+        const char* name;
+        float panelScale;
+        float buttonScale;
+        Vec2 point;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"panel at 0, where the button would be unscaled", 0, 1, unscaled, false},
+        {"panel at 0, on the panel's place", 0, 1, {300, 400}, false},
+        {"button at 0, on its anchor", 1, 0, {310, 410}, false},
+        {"both at full size", 1, 1, standing, true},
+    };
+    for (const Case& c : cases) {
+        panel->setScale(c.panelScale);
+        button->setScale(c.buttonScale);
+        EXPECT_EQ(VexoBaseView::getIsClickNode(button, c.point), c.hit) << c.name;
+        EXPECT_EQ(VexoBaseView::getIsClickNodeRect(button, c.point, 10), c.hit) << c.name;
+    }
+}
+
 // [SECTION] shared effects
 
 TEST_F(BaseViewTest, GrayLayerCoversTheWindowExactly)

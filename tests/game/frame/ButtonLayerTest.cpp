@@ -16,11 +16,11 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "game/frame/VexoButtonLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoSoundManager.h"
 #include "game/frame/VexoUiLayer.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/platform/VexoSDKManager.h"
 #include "game/publisher/MoreGamesBtnView.h"
 #include "game/scenes/SelectBoyView.h"
@@ -151,7 +151,7 @@ TEST_F(ButtonLayerTest, PlacementAndFoldPositionsFollowTheWindow)
     const Window windows[] = {{768, 1024, 1.0f}, {1536, 2048, 2.0f}, {1080, 2340, 1.40625f}};
     for (const Window& w : windows) {
         SCOPED_TRACE(::testing::Message() << w.width << "x" << w.height);
-        game::resetGameForNewRun();
+        newRun();
         lark::Director::getInstance()->reset();
         lark::Director::getInstance()->setWinSize({w.width, w.height});
         buildRoot();

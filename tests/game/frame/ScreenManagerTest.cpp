@@ -1,6 +1,7 @@
 // Scene switching on the real layer stack: the switch at once, the loading sequence
 // frame by frame, a second switch during the first, a pending trophy notice, the
-// face snapshot on leaving make-up, and the home scene's first-visit flag.
+// face snapshot on leaving make-up, the home scene's first-visit flag, and a
+// reward-video lock target that the switch frees.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,10 +10,12 @@
 #include "game/frame/LoadingView.h"
 #include "game/frame/LogoView.h"
 #include "game/frame/VexoBgLayer.h"
+#include "game/frame/VexoButtonLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoUiLayer.h"
-#include "game/interaction/VexoEffectLayer.h"
+#include "game/platform/VexoLockManager.h"
 #include "game/scenes/DressView.h"
 #include "game/scenes/HomeView.h"
 #include "game/scenes/MakeUpView.h"
@@ -125,6 +128,42 @@ TEST_F(ScreenManagerTest, SecondSwitchDuringLoadingIsTheOnlyOneToFinish)
     EXPECT_EQ(countChildrenOfType<LoadingView>(effects()), 0);
 }
 
+TEST_F(ScreenManagerTest, ALockTargetFreedByTheSwitchIsForgottenAndItsUnlockDropped)
+{
+    // The video is under way when the player leaves: a target on the old view goes
+    // with it and the store forgets it, so the close finds no lock to open; one on
+    // the button bar, which stays, is kept.
+    struct Case {
+        const char* name;
+        bool onOldView;
+        bool withLoading;
+    };
+    const Case cases[] = {{"on the old view, loading", true, true},
+                          {"on the old view, at once", true, false},
+                          {"on the button bar", false, true}};
+    for (const Case& c : cases) {
+        screens()->changeScene(SCENE_MAP, false);
+        lark::Node* owner = c.onOldView ? static_cast<lark::Node*>(currentView<MapView>())
+                                        : static_cast<lark::Node*>(VexoButtonLayer::getInstance());
+        ASSERT_NE(owner, nullptr) << c.name;
+        lark::Node* target = lark::Node::create();
+        owner->addChild(target);
+        VexoData::getInstance()->setOpenLock(target);
+        frames(1);
+
+        screens()->changeScene(SCENE_HOME, c.withLoading);
+        seconds(1.3f);
+        ASSERT_NE(currentView<HomeView>(), nullptr) << c.name;
+        VexoLockManager::getInstance()->onRewardVideoClose(true);
+        frames(15);
+        EXPECT_EQ(VexoData::getInstance()->getOpenLock(), c.onOldView ? nullptr : target) << c.name;
+        if (!c.onOldView) {
+            target->removeFromParent();
+            EXPECT_EQ(VexoData::getInstance()->getOpenLock(), nullptr) << c.name;
+        }
+    }
+}
+
 TEST_F(ScreenManagerTest, PendingTrophyNoticeHoldsEverySwitchButTheTrophyScene)
 {
     screens()->changeScene(SCENE_HOME, false);
@@ -161,6 +200,9 @@ TEST_F(ScreenManagerTest, LeavingMakeUpTakesTheFaceOnce)
 
         screens()->changeScene(route.to, route.loading);
         EXPECT_EQ(makeUp->saves, 1);
+        frames(6);
+        screens()->changeScene(route.to, route.loading);
+        EXPECT_EQ(makeUp->saves, 1) << "a second switch while the view may still be up";
         seconds(1.2f);
         screens()->changeScene(SCENE_DRESS, false);
         EXPECT_EQ(makeUp->saves, 1) << "only leaving make-up saves";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/nodes/ParticleSystem.h"
-#include "game/interaction/VexoEffectLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/interaction/VexoEffectManager.h"
 #include "tests/game/GameStage.h"
 

@@ -59,6 +59,15 @@ protected:
         return requests;
     }
 
+    static std::vector<std::string> logTexts()
+    {
+        std::vector<std::string> texts;
+        for (const lark::LogLine& line : lark::Logger::getInstance().lines()) {
+            texts.push_back(line.text);
+        }
+        return texts;
+    }
+
     static std::vector<char> pngBytes()
     {
         std::ifstream in(LARK_BINARY_DIR "/assets/common/hei.png", std::ios::binary);
@@ -80,6 +89,37 @@ TEST_F(Catalogue, AsksForEachListUnderItsTag)
         {"https://service.example/port/api/activityList", "http_chapin_app"},
     };
     EXPECT_EQ(sent(), expected);
+}
+
+// Without an address the requests are still made (and listed) under their paths, and
+// fail for that reason; an address of another scheme is refused by the client.
+TEST_F(Catalogue, RequestsWithoutAServiceAddressFailForThatReason)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "http fail: no service address set"},
+        {"", "http fail: no service address set"},
+        {"/", "http fail: no service address set"},
+        {"ftp://service.example", "http fail: address refused: only http and https are allowed"},
+    };
+    for (const auto& [base, failure] : cases) {
+        const std::string shown = base != nullptr ? base : "(unset)";
+        if (base != nullptr) {
+            lark::SettingsStore::getInstance().setStringForKey(game::kServiceSettingKey, base);
+        }
+        lark::HttpClient::getInstance()->clearRequestRecord();
+        lark::Logger::getInstance().clear();
+        apps()->addTuiChuAppHttp();
+        apps()->addChaPinAppHttp();
+        frames(1);
+        EXPECT_EQ(logTexts(), (std::vector<std::string>{failure, failure})) << shown;
+        const std::string prefix = base != nullptr && base[0] == 'f' ? base : "";
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {prefix + "/port/api/appList?type=1", "http_tuichu_app"},
+            {prefix + "/port/api/activityList", "http_chapin_app"},
+        };
+        EXPECT_EQ(sent(), expected) << shown;
+        EXPECT_EQ(lark::HttpClient::getInstance()->getPendingCount(), 0u) << shown;
+    }
 }
 
 TEST_F(Catalogue, StoresEntriesInOrderWithTheirMembersAndLogsEach)
@@ -111,6 +151,60 @@ TEST_F(Catalogue, StoresEntriesInOrderWithTheirMembersAndLogsEach)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "http xin_app name:Alpha\niamge:http://i/a.png\nimage1:http://a1\nimage2:http://a2");
     EXPECT_EQ(lines[1].text, "http xin_app name:Beta\niamge:\nimage1:\nimage2:");
+}
+
+// Names and addresses are the service's: inside the log's own line format they can
+// neither start a line of their own nor send a control to the terminal.
+TEST_F(Catalogue, OutsideTextIsEscapedInTheLogLines)
+{
+    answer(AppManager::kTuiChuTag, R"({"data":{"apps":[{"app_name":"Evil\n[0.000] http fail: forged\u001b[31m",
+        "app_image":"http://i/\r\u0007.png","ac_image1":"\\x1b","ac_image2":"\u009b2J"}]}})");
+    const HttpResponse failed(HttpError::Network, 0, {}, "Could not resolve host: a\nb\x1b[2J", AppManager::kXinTag,
+                              "");
+    apps()->onResponseCallback(&failed);
+    const std::vector<std::string> expected = {
+        "http tuichu_app name:Evil\\n[0.000] http fail: forged\\x1b[31m\niamge:http://i/\\r\\x07.png"
+        "\nimage1:\\\\x1b\nimage2:\\u009b2J",
+        "http fail: Could not resolve host: a\\nb\\x1b[2J",
+    };
+    EXPECT_EQ(logTexts(), expected);
+    // The entry itself keeps the name as it came.
+    ASSERT_EQ(apps()->tuiChuApps.size(), 1u);
+    EXPECT_EQ(apps()->tuiChuApps[0].name, "Evil\n[0.000] http fail: forged\x1b[31m");
+}
+
+// An answer built to exhaust the parser is a failed answer: logged, nothing stored,
+// nothing sent; one just inside the limits is read as usual.
+TEST_F(Catalogue, AnswersOverALimitAreFailuresThatChangeNothing)
+{
+    auto deepEntry = [](int arrays) {
+        // object, "data", "apps" and the entry: four levels before the arrays
+        return R"({"data":{"apps":[{"app_name":"deep","x":)" + std::string(arrays, '[') + std::string(arrays, ']') +
+               "}]}}";
+    };
+    answer(AppManager::kTuiChuTag, listOf({"t"}));
+    answer(AppManager::kXinTag, listOf({"x"}));
+    answer(AppManager::kHuoBaoTag, listOf({"h"}));
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(300000, '['), "http fail: answer refused: nested deeper than 64 at byte 64"},
+        {deepEntry(61), "http fail: answer refused: nested deeper than 64 at byte 100"},
+        {listOf({"bad \xff name"}), "http fail: answer refused: not UTF-8 at byte 54"},
+        {listOf({std::string(1u << 20, 'n').c_str()}), "http fail: answer refused: larger than 1048576 bytes"},
+    };
+    for (const auto& [body, failure] : cases) {
+        lark::Logger::getInstance().clear();
+        answer(AppManager::kChaPinTag, body);
+        EXPECT_EQ(logTexts(), std::vector<std::string>{failure}) << failure;
+        EXPECT_FALSE(apps()->isChaPinApp) << failure;
+        EXPECT_TRUE(apps()->chaPinApps.empty()) << failure;
+    }
+    EXPECT_FALSE(game::VexoData::getInstance()->getISAPPQUEST());
+    EXPECT_TRUE(sent().empty());
+
+    answer(AppManager::kChaPinTag, deepEntry(60));
+    ASSERT_EQ(apps()->chaPinApps.size(), 1u);
+    EXPECT_EQ(apps()->chaPinApps[0].name, "deep");
+    EXPECT_TRUE(game::VexoData::getInstance()->getISAPPQUEST());
 }
 
 TEST_F(Catalogue, ALoadedListTakesNoSecondAnswer)

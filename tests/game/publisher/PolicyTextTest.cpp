@@ -132,6 +132,54 @@ TEST_F(PolicyText, AnswersReplaceTheTextAndFailuresLeaveIt)
     EXPECT_EQ(policy()->getYinSiNeiRong(), "again\n");
 }
 
+TEST_F(PolicyText, WithoutAServiceAddressTheRequestFailsForThatReason)
+{
+    policy()->addYinSiHttp();
+    frames(1);
+    EXPECT_EQ(logTexts(), std::vector<std::string>{"http fail: no service address set"});
+    const auto record = lark::HttpClient::getInstance()->getRequestRecord();
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record[0].url, "/port/api/protocal?p_type=1");
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "");
+}
+
+// The text goes into the log with its controls shown, and is stored as it came.
+TEST_F(PolicyText, OutsideTextIsEscapedInTheLogLines)
+{
+    const HttpResponse response = answer(R"({"data":{"p_content":"<p>A</p>\n<p>B\u001b[1m</p>"}})");
+    policy()->onResponseCallback(&response);
+    const HttpResponse failed(HttpError::Network, 0, {}, "reset\r\nby peer", YinSiZhengCeManager::kRequestTag, "");
+    policy()->onResponseCallback(&failed);
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"http yinsizhengce neirong:<p>A</p>\\n<p>B\\x1b[1m</p>",
+                                                    "http fail: reset\\r\\nby peer"}));
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "A\n\nB\x1b[1m\n");
+}
+
+// An answer built to exhaust the parser is a failed answer: the text stays as it was.
+TEST_F(PolicyText, AnswersOverALimitAreFailuresThatKeepTheText)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(300000, '['), "http fail: answer refused: nested deeper than 64 at byte 64"},
+        {R"({"data":{"p_content":"ok"},"x":)" + std::string(64, '[') + std::string(64, ']') + "}",
+         "http fail: answer refused: nested deeper than 64 at byte 94"},
+        {"{\"data\":{\"p_content\":\"caf\xe9\"}}", "http fail: answer refused: not UTF-8 at byte 25"},
+        {R"({"data":{"p_content":")" + std::string(1u << 20, 'x') + "\"}}",
+         "http fail: answer refused: larger than 1048576 bytes"},
+    };
+    for (const auto& [body, failure] : cases) {
+        policy()->setYinSiNeiRong("kept\n");
+        lark::Logger::getInstance().clear();
+        const HttpResponse response = answer(body);
+        policy()->onResponseCallback(&response);
+        EXPECT_EQ(logTexts(), std::vector<std::string>{failure}) << failure;
+        EXPECT_EQ(policy()->getYinSiNeiRong(), "kept\n") << failure;
+    }
+    const HttpResponse inside =
+        answer(R"({"data":{"p_content":"ok"},"x":)" + std::string(63, '[') + std::string(63, ']') + "}");
+    policy()->onResponseCallback(&inside);
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "ok\n");
+}
+
 TEST_F(PolicyText, AnAnswerWithoutTheContentStoresOneEmptyLine)
 {
     const char* bodies[] = {"not json", "[1,2]", R"({"data":1})", R"({"data":{}})", R"({"data":{"p_content":5}})",

@@ -11,7 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/services/SettingsStore.h"
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoUiLayer.h"
@@ -97,7 +97,7 @@ TEST_F(RatingPromptTest, ConfirmSendsThePlayerToRateAndIsRememberedForGood)
 
     // A later run reads the key from the store: its third entry asks nothing either.
     held.reset();
-    game::resetGameForNewRun();
+    newRun();
     buildRoot();
     EXPECT_FALSE(enterMap());
     EXPECT_FALSE(enterMap());

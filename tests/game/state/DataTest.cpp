@@ -1,6 +1,6 @@
 // The state store: the defaults of a fresh store, bool setters keeping only the
-// lowest bit, and the two references it holds (face snapshot, lock target) staying
-// alive while stored and let go when replaced.
+// lowest bit, the face snapshot staying alive while stored and let go when replaced,
+// and the lock target forgotten when it is freed.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -109,7 +109,7 @@ TEST_F(DataTest, BoolSettersKeepOnlyTheLowestBit)
     }
 }
 
-TEST_F(DataTest, FaceSnapshotAndLockTargetLiveWhileStored)
+TEST_F(DataTest, FaceSnapshotLivesWhileStoredAndLockTargetIsForgottenWhenFreed)
 {
     lark::RefPtr<lark::RenderTexture> first(lark::RenderTexture::create(8, 8));
     lark::RefPtr<lark::RenderTexture> second(lark::RenderTexture::create(8, 8));
@@ -128,17 +128,16 @@ TEST_F(DataTest, FaceSnapshotAndLockTargetLiveWhileStored)
     data().setSaveFace(nullptr);
     EXPECT_EQ(second->getReferenceCount(), 1u);
 
-    // A lock target whose scene went away is still a live node while the store holds it.
+    // The lock target is not held: the store forgets it when its tree lets it go.
     lark::RefPtr<lark::Node> parent(lark::Node::create());
     lark::Node* icon = lark::Node::create();
     parent->addChild(icon);
     data().setOpenLock(icon);
     lark::AutoreleasePool::getInstance().drain();
-    parent.reset();
     ASSERT_EQ(data().getOpenLock(), icon);
     EXPECT_EQ(icon->getReferenceCount(), 1u);
-    EXPECT_EQ(icon->getParent(), nullptr);
-    data().setOpenLock(nullptr);
+    parent.reset();
+    EXPECT_EQ(data().getOpenLock(), nullptr);
 }
 
 } // namespace

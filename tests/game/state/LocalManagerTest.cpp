@@ -1,11 +1,14 @@
 // Persistence of the progress through the settings store: a fresh install, the first
 // map step that is always open, the keys written, a full round trip in memory and one
-// through a store file closed and opened again as a restart does.
+// through a store file closed and opened again as a restart does, and a save killed
+// half way, which leaves the save before it or the whole of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/services/SettingsStore.h"
 #include "game/state/CollectionManager.h"
@@ -14,6 +17,8 @@
 #include "game/state/VexoData.h"
 #include "game/state/VexoLocalManager.h"
 #include "tests/game/GameStage.h"
+#include "tests/helpers/KilledWriter.h"
+#include "tests/helpers/ProgressSaves.h"
 
 namespace game::testing {
 namespace {
@@ -200,11 +205,53 @@ TEST_F(LocalManagerTest, ProgressSurvivesARestart)
     store().close();
 
     // A new process: new singletons at their creation defaults, the store opened again.
-    game::resetGameForNewRun();
+    newRun();
     store().open(path);
     read();
     expectFilledProgress();
     store().close();
+    store().openDefault();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LocalManagerTest, AKilledSaveLeavesTheSaveBeforeItOrAllOfIt)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "lark-local-manager-kill";
+    const std::string path = (dir / "settings.db").string();
+    const int saves = 400;
+    const unsigned seed = 20240612u;
+    std::mt19937 random(seed);
+    std::vector<int> killPoints = {0, 1, 2, 50};
+    std::uniform_int_distribution<int> anywhere(0, saves - 1);
+    for (int i = 0; i < 6; ++i) {
+        killPoints.push_back(anywhere(random));
+    }
+    for (int killAfter : killPoints) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed << ", killed after " << killAfter << " saves");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const lark::testing::KilledRun run = lark::testing::runWriterAndKill(LARK_PROGRESS_WRITER, path, killAfter, saves);
+        ASSERT_FALSE(run.timedOut);
+        ASSERT_TRUE(run.inOrder);
+        ASSERT_GE(run.reported, killAfter);
+
+        // The next launch: fresh singletons, the store read.
+        game::resetGameForNewRun();
+        store().open(path);
+        if (!store().hasKey("coin")) {
+            EXPECT_EQ(run.reported, 0) << "a reported save is gone";
+            EXPECT_TRUE(store().allValues().empty()) << "part of the first save is there";
+            continue;
+        }
+        read();
+        const int save = VexoData::getInstance()->getCoinNum();
+        // The save in flight at the kill may have committed with its report unsent.
+        EXPECT_TRUE(save == run.reported - 1 || save == run.reported) << "save " << save;
+        const std::string found = progressText();
+        fillProgressOfSave(save);
+        EXPECT_EQ(found, progressText()) << "the stored progress is save " << save << " whole";
+        store().close();
+    }
     store().openDefault();
     std::filesystem::remove_all(dir);
 }

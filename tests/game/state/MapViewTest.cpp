@@ -11,8 +11,8 @@
 
 #include "engine/nodes/ParticleSystem.h"
 #include "game/frame/LoadingView.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
-#include "game/interaction/VexoEffectLayer.h"
 #include "game/scenes/DressView.h"
 #include "game/state/MapView.h"
 #include "game/state/TrophyManager.h"

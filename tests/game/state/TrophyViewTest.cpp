@@ -1,18 +1,20 @@
 // The trophy shelf and the trophy notice: silhouettes for trophies not won, the first
 // visit storing the layout place (and the drag hint on trophy 1), stored places, the
 // drag by the finger clamped at the window edges on two windows and stored on release,
+// tampered stored places brought back inside the window,
 // the newly won trophy's chime, which announces it; the notice's reveal, its light, its
 // deaf panel and its way to the shelf 4 s later.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "game/frame/LoadingView.h"
-#include "game/interaction/VexoEffectLayer.h"
+#include "game/frame/VexoEffectLayer.h"
 #include "game/state/MapView.h"
 #include "game/state/TrophyManager.h"
 #include "game/state/TrophyOpenView.h"
@@ -162,6 +164,47 @@ TEST_F(TrophyViewTest, DragFollowsTheFingerStopsAtTheWindowEdgesAndIsStoredOnRel
 
         EXPECT_TRUE(drag(centreOf(two), centreOf(two) + lark::Vec2(300, 5000), 10));
         EXPECT_NEAR(two->getWorldBoundingBox().getMaxY(), window.h, 0.01f) << "top";
+    }
+}
+
+TEST_F(TrophyViewTest, TamperedStoredPlacesAreHeldInsideTheWindowAsTheDragHoldsThem)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        lark::SettingValue x;
+        lark::SettingValue y;
+    };
+    const Case cases[] = {
+        {"x at int's bottom", kMin, 322},
+        {"both at int's bottom", kMin, kMin},
+        {"both at int's top (2^31 as a float)", kMax, kMax},
+        {"y far above", 142, kMax},
+        {"far right and below", 5000, -5000},
+        {"floats past int's range", 2147483648.0f, -3.0e38f},
+        {"a float just off the left edge", -0.5f, 400.0f},
+    };
+    lark::Director::getInstance()->setWinSize({1080, 2340});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win(2);
+        store().setValue("trophy2_x", c.x);
+        store().setValue("trophy2_y", c.y);
+        TrophyView* shelf = enterShelf();
+        lark::Node* two = shelfChild(shelf, "jiangbei", 2);
+        ASSERT_TRUE(two->isVisible());
+        const lark::Rect box = two->getWorldBoundingBox();
+        EXPECT_GE(box.getMinX(), -0.01f);
+        EXPECT_LE(box.getMaxX(), 1080.01f);
+        EXPECT_GE(box.getMinY(), -0.01f);
+        EXPECT_LE(box.getMaxY(), 2340.01f);
+        // Where the finger can reach it: it drags, and its new place is stored.
+        const lark::Vec2 before = two->getPosition();
+        EXPECT_TRUE(drag(centreOf(two), centreOf(two) + lark::Vec2(-40, 30)));
+        EXPECT_NE(two->getPosition(), before);
+        EXPECT_EQ(stored(2).x, static_cast<float>(static_cast<int>(two->getPositionX())));
+        EXPECT_EQ(stored(2).y, static_cast<float>(static_cast<int>(two->getPositionY())));
     }
 }
 

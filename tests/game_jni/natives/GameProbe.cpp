@@ -1,7 +1,8 @@
 // The natives of org.playbox.lib.GameProbe, linked only into the probe build of the
 // game library (the shipped objects plus this file): they launch the game inside the
 // library as a device would, run frames of its render loop, and read back the state
-// the Java side's callbacks change, which the shipped library keeps to itself.
+// the Java side's callbacks change, which the shipped library keeps to itself, and
+// what the layout loader makes inside the library after that launch.
 #include <jni.h>
 
 #include <cstdlib>
@@ -11,10 +12,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Node.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/JniJavaBridge.h"
 #include "engine/services/SettingsStore.h"
-#include "game/frame/GameApplication.h"
+#include "game/app/GameApplication.h"
 #include "game/frame/VexoMain.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/state/VexoData.h"
@@ -98,4 +100,12 @@ extern "C" JNIEXPORT jstring JNICALL Java_org_playbox_lib_GameProbe_lastSoundOp(
 {
     const auto& records = lark::AudioEngine::getInstance().records();
     return lark::newJavaString(env, records.empty() ? std::string() : records.back().op);
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_org_playbox_lib_GameProbe_layoutNodeType(JNIEnv* env, jclass, jstring layout,
+                                                                                  jstring name)
+{
+    lark::RefPtr<lark::Node> root(lark::LayoutLoader::createNode(lark::javaStringToUtf8(env, layout)));
+    lark::Node* node = root ? root->findDescendantByName(lark::javaStringToUtf8(env, name)) : nullptr;
+    return lark::newJavaString(env, node != nullptr ? node->getTypeName() : "");
 }

@@ -1,6 +1,6 @@
 // What the test build of the game library adds to the shipped one: a launch with a
-// window, a cut-out and the asset pack, frames of the render loop, and a look at the
-// state the callbacks change. Only the probe build has these natives.
+// window, a cut-out and the asset pack, frames of the render loop, a look at the
+// state the callbacks change, and a layout loaded inside the library. Only the probe build has these natives.
 package org.playbox.lib;
 
 public final class GameProbe {
@@ -20,4 +20,7 @@ public final class GameProbe {
     public static native int scene();
     public static native float stripHeight();
     public static native String lastSoundOp();
+    // The type of the node called `name` in the tree the layout loader makes of
+    // `layout`, "" when the file gives no tree or no such node.
+    public static native String layoutNodeType(String layout, String name);
 }

@@ -1,0 +1,5 @@
+# The skin-care and make-up pictures and layouts are written by a script
+# (tools/facepack/face_pack.py); the files in assets/ must be what it writes.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME face_pack_generated
+         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/facepack/check_generated.py)

@@ -1,0 +1,1 @@
+// A frame header that includes only its own folder.

@@ -1,0 +1,2 @@
+// A state header that builds on the frame, as it may.
+#include "game/frame/Beside.h"

@@ -45,4 +45,15 @@ void VexoLockManager::onClickNodeLock(lark::Node*)
     // TODO(locks): the item locks fill this in (the reward video for a locked tool).
 }
 
+void VexoLockManager::addIconLock(VexoLockIcon*)
+{
+    // TODO(locks): look (icon name, icon number) up in the lock table; a locked item
+    // gets setIsLock(true) and its badge.
+}
+
+void VexoLockManager::onClickIconLock(VexoLockIcon*)
+{
+    // TODO(locks): start the reward video with the icon as the lock target.
+}
+
 } // namespace game

@@ -293,13 +293,12 @@ bool MaskView::onTouchBegan(Touch* touch, Event*)
 
 void MaskView::onPeel(Node* patch, Vec2 home, std::function<void()> done)
 {
-    // The callback runs on the patch, a node of this view: the view outlives it.
     patch->runAction(Sequence::create(
         Spawn::create(FadeTo::create(kPeelSeconds, kGone), MoveBy::create(kPeelSeconds, Vec2(0, -kPeelDrop))),
-        CallFuncN::create([home, done = std::move(done)](Node* node) {
+        CallFuncN::create(lark::whileAlive(this, [home, done = std::move(done)](Node* node) {
             node->setPosition(home);
             done();
-        })));
+        }))));
 }
 
 void MaskView::onTouchMoved(Touch* touch, Event*)

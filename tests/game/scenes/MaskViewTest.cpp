@@ -20,8 +20,10 @@
 #include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/frame/VexoUiLayer.h"
 #include "game/interaction/VexoDrawManager.h"
 #include "game/scenes/MaskView.h"
+#include "game/show/PrintScreenView.h"
 #include "tests/game/GameStage.h"
 
 using namespace game;
@@ -538,6 +540,47 @@ TEST_F(MaskViewTest, NextFollowsAPeelAtTheNextDragEnd)
     EXPECT_FALSE(nextShown());
     dragTo(5, "mianbang", {100, 900});
     EXPECT_TRUE(nextShown());
+}
+
+TEST_F(MaskViewTest, TheCameraTakesTheScreenshotAndRunsTheCompletionTest)
+{
+    for (int flags : {11, 12}) {
+        SCOPED_TRACE(flags);
+        enterMask();
+        for (int flag = 0; flag < flags; ++flag) {
+            tools->setFlag(flag);
+        }
+        tap(centre(tool(5, "zhaoxiangji")));
+        EXPECT_TRUE(tools->isVisible());
+        EXPECT_EQ(countChildrenOfType<PrintScreenView>(VexoUiLayer::getInstance()), 1);
+        EXPECT_EQ(nextShown(), flags == 12);
+        VexoUiLayer::getInstance()->removeAllChildren();
+        VexoButtonLayer::getInstance()->onNextVisible(false);
+    }
+}
+
+TEST_F(MaskViewTest, ATapFlashesTheBasinsAndHopsEveryOtherTool)
+{
+    struct Case {
+        int page;
+        const char* tool;
+        bool flashes;
+    };
+    const Case cases[] = {{1, "ximiannai", true}, {1, "ximiannai_shua", false}, {2, "hufu", false},
+                          {4, "mianmo", true}, {5, "niezi", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        Node* t = tool(c.page, c.tool);
+        const Vec2 home = t->getPosition();
+        tap(centre(t));
+        seconds(0.2f);
+        EXPECT_EQ(t->getDisplayedColor().r < 255, c.flashes);
+        EXPECT_EQ(t->getPosition().y > home.y, !c.flashes);
+        seconds(0.6f);
+        EXPECT_EQ(t->getPosition(), home);
+        EXPECT_EQ(t->getDisplayedColor().r, 255);
+    }
+    EXPECT_EQ(flagCount(), 0);
 }
 
 // ---- visits ----------------------------------------------------------------------------

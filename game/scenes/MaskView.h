@@ -1,18 +1,16 @@
-// The skin-care scene, the first play step: the girl's face large, a paged bar of
-// skin-care tools below it. The tools paint and wash the face layers, pop and wipe
-// pimples, pluck stray hairs and lay two eye patches that are then peeled off by
-// taps; each of the twelve actions, done once, sets a flag, and with all twelve the
-// next button of the button bar shows. Nothing of it is kept once the scene is left.
+// The skin-care scene, the first play step: the girl's face large, with the paged bar
+// of skin-care tools (MaskToolView) below it. This view shows the face, keeps the girl
+// blinking and peels the eye patches off by taps once both are on. Nothing of the
+// scene is kept once it is left.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "game/interaction/MoveToolView.h"
+#include "engine/core/Node.h"
 #include "game/interaction/VexoDropView.h"
 
 namespace game {
@@ -33,6 +31,12 @@ public:
     static constexpr float kPeelDrop = 200.0f;
     // The tag the right patch takes once the left one is off: only then it peels.
     static constexpr int kRightPatchFree = -1;
+    static constexpr const char* kLeftPatchName = "yantie_left";
+    static constexpr const char* kRightPatchName = "yantie_right";
+    static constexpr const char* kMarkName = "doudou_";
+
+    // Whether a face node is there (opacity 255) rather than gone (1).
+    static bool getIsShown(lark::Node* node) { return node != nullptr && node->getOpacity() == kShown; }
 
     // The live view, set at the end of onRun and cleared when it dies.
     static MaskView* MaskViewInstance;
@@ -76,67 +80,6 @@ private:
     lark::Vec2 _rightPatchHome;
     bool _isPatchArmed = false;
     lark::WeakPtr<MaskToolView> _toolView;
-};
-
-// The tool bar and what every tool does; holds the twelve flags.
-class MaskToolView : public MoveToolView {
-public:
-    static constexpr const char* kToolLayout = "1_ui.csb";
-    static constexpr int kPages = 5;
-    static constexpr int kFlagCount = 12;
-    static constexpr int kBrushRadius = 30;
-    static constexpr float kZoom = 1.5f;
-    static constexpr float kZoomSeconds = 0.3f;
-    static constexpr float kRinseSeconds = 0.5f;
-    static constexpr float kPluckSeconds = 0.2f;
-    static constexpr float kHairFallSeconds = 1.5f;
-    static constexpr float kHairFall = 1000.0f;
-    static constexpr const char* kPatchPage = "tool3";
-    // The girl's zoom, so that the zoom out replaces a zoom in still running.
-    static constexpr int kZoomActionTag = 0x2A11;
-
-    // The live tool view, set at the end of onRun and cleared when it dies.
-    static MaskToolView* MaskToolViewInstance;
-
-    static MaskToolView* create();
-    ~MaskToolView() override;
-    void onRun() override;
-    void onExit() override;
-
-    bool onToolDropBegan(lark::Touch* touch) override;
-    void onToolDropMoved(lark::Touch* touch) override;
-    void onToolDropEnded(lark::Touch* touch) override;
-    void onToolClick(lark::Touch* touch) override;
-    void onDecodePage() override;
-
-    // ---- virtual slot, after those of MoveToolView ---------------------------------------
-    // The girl opens her eyes when `open`, closes them otherwise.
-    virtual void onCloseEye(bool open);
-
-    const std::vector<bool>& getFlags() const { return _flags; }
-    void setFlag(int flag);
-    bool getIsAllDone() const;
-    // All twelve set and the next button hidden: it shows.
-    void onCheckDone();
-    // The tool named `name` of page `page`, or null.
-    lark::Node* getTool(const std::string& page, const std::string& name) const;
-
-    const char* getTypeName() const override { return "MaskToolView"; }
-
-private:
-    MaskView* getMaskView() const;
-    // Where the dragged tool acts: the touch moved by the tool's offset.
-    lark::Vec2 getTip(const std::string& tool, lark::Vec2 touch) const;
-    // Fades a painted layer off and brings it back with its start picture.
-    static void onRinse(lark::Node* layer, const std::string& workImage);
-    void onPatchMove(lark::Touch* touch, bool left);
-    void onPluck(lark::Vec2 tip);
-    void onPop(lark::Vec2 tip);
-    void onWipe(lark::Vec2 tip);
-    // The patch tools whose patch is worn stay out of the bar.
-    void onHideWornPatches();
-
-    std::vector<bool> _flags;
 };
 
 } // namespace game

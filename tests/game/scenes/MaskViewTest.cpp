@@ -22,6 +22,7 @@
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoUiLayer.h"
 #include "game/interaction/VexoDrawManager.h"
+#include "game/scenes/MaskToolView.h"
 #include "game/scenes/MaskView.h"
 #include "game/show/PrintScreenView.h"
 #include "tests/game/GameStage.h"
@@ -260,6 +261,22 @@ TEST_F(MaskViewTest, EachToolDragsItsOwnPictureAndStaysInTheBarOnlyForTheCreams)
     // Only the spray's drag ran its mist sound, and its end stopped it.
     const std::vector<std::string> calls = soundCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "playLoop pentou.mp3"), 1);
+}
+
+TEST_F(MaskViewTest, TheBasinsBowlAndCameraAreNotDragged)
+{
+    const std::pair<int, const char*> refused[] = {
+        {1, "ximiannai"}, {1, "xifashui2"}, {2, "hufasu2"}, {4, "mianmo"}, {5, "zhaoxiangji"}};
+    for (const auto& [page, name] : refused) {
+        SCOPED_TRACE(name);
+        Node* t = tool(page, name);
+        const int id = grab(page, name, 100.0f);
+        EXPECT_EQ(copy(), nullptr);
+        EXPECT_TRUE(t->isVisible());
+        release(id, centre(t) + Vec2(0, 100.0f * small()));
+        seconds(0.3f);
+    }
+    EXPECT_EQ(flagCount(), 0);
 }
 
 // ---- the creams ------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/TableView.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -244,6 +245,38 @@ TEST_F(MakeUpViewTest, BrowColourThreePaintsBrowPictureThreeWithinTenPointsOfThe
         foreign += fromStart || fromColour ? 0 : 1;
     }
     EXPECT_EQ(foreign, 0);
+}
+
+// About half of the strokes, at random, end with a burst of "sanhua3.plist" on the face and play "girl.mp3".
+TEST_F(MakeUpViewTest, AboutHalfTheStrokesEndWithSparklesAndASound)
+{
+    Node* lipstick = showTool("kouhong");
+    Node* face = view->getFaceNode();
+    constexpr int kStrokes = 40;
+    int sparkles = 0, cheers = 0;
+    for (int i = 0; i < kStrokes; ++i) {
+        const std::size_t before = face->getChildrenCount();
+        const std::vector<std::string> soundsBefore = soundCalls();
+        drag(lipstick, {{300, 500}, {340, 520}});
+        const bool burst = face->getChildrenCount() == before + 1 &&
+                           dynamic_cast<lark::ParticleSystem*>(face->getChildren().back()) != nullptr;
+        sparkles += burst ? 1 : 0;
+        if (burst) {
+            const lark::Size size = face->getContentSize();
+            EXPECT_EQ(face->getChildren().back()->getPosition(), Vec2(size.width * 0.5f, size.height * 0.5f));
+        }
+        const std::vector<std::string> sounds = soundCalls();
+        int girl = 0;
+        for (std::size_t k = soundsBefore.size(); k < sounds.size(); ++k) {
+            girl += sounds[k] == "playEffect girl.mp3" ? 1 : 0;
+        }
+        cheers += girl;
+        EXPECT_EQ(girl, burst ? 1 : 0) << "stroke " << i << ": the sound goes with the sparkles";
+        seconds(0.4f);
+    }
+    EXPECT_EQ(sparkles, cheers);
+    EXPECT_GE(sparkles, kStrokes / 4);
+    EXPECT_LE(sparkles, 3 * kStrokes / 4);
 }
 
 // [SECTION] clear cells

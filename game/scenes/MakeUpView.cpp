@@ -473,6 +473,8 @@ void MakeUpToolView::onToolDropEnded(Touch* touch)
             if (ParticleSystem* sparkles = ParticleSystem::create(kSparkleFile)) {
                 const Size size = face->getContentSize();
                 sparkles->setPosition(size.width * 0.5f, size.height * 0.5f);
+                // Spent bursts go: a long session would otherwise pile them up on the face.
+                sparkles->setAutoRemoveOnFinish(true);
                 face->addChild(sparkles);
             }
         }

@@ -254,16 +254,33 @@ TEST_F(MakeUpViewTest, AboutHalfTheStrokesEndWithSparklesAndASound)
     Node* face = view->getFaceNode();
     constexpr int kStrokes = 40;
     int sparkles = 0, cheers = 0;
+    auto bursts = [face] {
+        std::vector<lark::WeakPtr<lark::ParticleSystem>> found;
+        for (Node* child : face->getChildren()) {
+            if (auto* system = dynamic_cast<lark::ParticleSystem*>(child)) {
+                found.emplace_back(system);
+            }
+        }
+        return found;
+    };
     for (int i = 0; i < kStrokes; ++i) {
-        const std::size_t before = face->getChildrenCount();
+        const auto before = bursts();
         const std::vector<std::string> soundsBefore = soundCalls();
         drag(lipstick, {{300, 500}, {340, 520}});
-        const bool burst = face->getChildrenCount() == before + 1 &&
-                           dynamic_cast<lark::ParticleSystem*>(face->getChildren().back()) != nullptr;
+        std::vector<lark::ParticleSystem*> added;
+        for (const auto& system : bursts()) {
+            const bool old = std::any_of(before.begin(), before.end(),
+                                         [&](const auto& earlier) { return earlier.get() == system.get(); });
+            if (!old) {
+                added.push_back(system.get());
+            }
+        }
+        ASSERT_LE(added.size(), 1u);
+        const bool burst = added.size() == 1;
         sparkles += burst ? 1 : 0;
         if (burst) {
             const lark::Size size = face->getContentSize();
-            EXPECT_EQ(face->getChildren().back()->getPosition(), Vec2(size.width * 0.5f, size.height * 0.5f));
+            EXPECT_EQ(added[0]->getPosition(), Vec2(size.width * 0.5f, size.height * 0.5f));
         }
         const std::vector<std::string> sounds = soundCalls();
         int girl = 0;
@@ -277,6 +294,8 @@ TEST_F(MakeUpViewTest, AboutHalfTheStrokesEndWithSparklesAndASound)
     EXPECT_EQ(sparkles, cheers);
     EXPECT_GE(sparkles, kStrokes / 4);
     EXPECT_LE(sparkles, 3 * kStrokes / 4);
+    seconds(5.0f);
+    EXPECT_TRUE(bursts().empty()) << "spent bursts leave the face";
 }
 
 // [SECTION] clear cells
@@ -331,6 +350,7 @@ TEST_F(MakeUpViewTest, ClearCellsPutEveryPaintedLayerBackToItsStartPicture)
         ASSERT_EQ(view->getCurrentList(), c.list);
         tapCell(4);
         ASSERT_EQ((VexoData::getInstance()->*c.number)(), 4);
+        EXPECT_GT(tool->getNumberOfRunningActions(), 0u) << "the tool of the colour hops";
         drag(tool, sweep(view->getFaceNode()));
         seconds(0.4f);
         const Bytes start = bytesOf(*decode(c.start));
@@ -396,6 +416,13 @@ TEST_F(MakeUpViewTest, ThePupilToolNeverLiftsAndItsCellsPutThePupilsOn)
     ASSERT_NE(pupils, nullptr);
     tapCell(3);
     EXPECT_EQ(VexoData::getInstance()->getTongKong(), 3);
+    std::vector<std::string> flying;
+    for (Node* child : VexoEffectLayer::getInstance()->getChildren()) {
+        if (auto* sprite = dynamic_cast<lark::Sprite*>(child)) {
+            flying.push_back(sprite->getFileName());
+        }
+    }
+    EXPECT_EQ(flying, std::vector<std::string>{"wc_2/wc_ui/wc_tongkong_ui3.png"}) << "the cell's picture flies in";
     EXPECT_EQ(pupils->getFileName(), "wc_2/wc_zhuangban/wc_tongkong1.png") << "not before the icon lands";
     seconds(0.7f);
     EXPECT_EQ(pupils->getFileName(), "wc_2/wc_zhuangban/wc_tongkong3.png");

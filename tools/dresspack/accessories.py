@@ -59,14 +59,15 @@ def shoe_2(pic):
 def shoe_3(pic):
     c = '#d8f1fb'
     glass = pic.linear(100, 1580, 200, 1660, [(0, '#ffffff'), (0.5, '#c9ecfa'), (1, '#9fd8f2')])
-    return (heel('#b7e4f7') + [path(SHOE_D, fill=glass, fill_opacity=0.9, stroke='#7cc3e3', stroke_width=3)]
+    return (heel('#b7e4f7') + [path(SHOE_D, fill=glass, stroke='#7cc3e3', stroke_width=3)]
             + [ellipse(*OPENING, fill=B.SKIN, stroke='#7cc3e3', stroke_width=2.5)]
             + [sparkle(x, y, r, '#ffffff') for x, y, r in ((124, 1622, 9), (150, 1640, 6), (186, 1620, 7))])
 
 
 def shoe_4(pic):
     c = GOLD
-    foot = [ellipse(150, 1626, 46, 24, fill=B.SKIN, stroke=B.SKIN_LINE, stroke_width=2.5, transform='rotate(-14 150 1626)')]
+    foot = [ellipse(166, 1618, 37, 23, fill=B.SKIN, stroke=B.SKIN_LINE, stroke_width=2.5, transform='rotate(-18 166 1618)'),
+            ellipse(140, 1628, 34, 20, fill=B.SKIN, stroke=B.SKIN_LINE, stroke_width=2.5, transform='rotate(-14 140 1628)')]
     toes = [circle(110 + i * 9, 1626 + i * 3, 5, fill=B.SKIN, stroke=B.SKIN_LINE, stroke_width=1.5) for i in range(3)]
     straps = [path('M 118 1612 Q 140 1630 128 1650', fill='none', stroke=c, stroke_width=7),
               path('M 160 1600 Q 178 1620 170 1652', fill='none', stroke=c, stroke_width=7),
@@ -188,28 +189,31 @@ def veil_5(pic):
 
 
 def veil_6(pic):
-    c, l = '#dff6ec', '#93cfb2'
-    parts, _ = veil_body(pic, 1400, 300, c, l, 0.65)
-    bows = [bow(AXIS + x, 1380 - abs(x) * 0.05, 20, '#8fd8b6', tails=False) for x in range(-260, 270, 65)]
-    return parts + veil_folds(l, 1400, 300) + bows
+    c, l = '#d3f1e3', '#5fb592'
+    parts, d = veil_body(pic, 1200, 340, c, l, 0.72, 18)
+    lace = [path(d, fill='none', stroke='#8fd8b6', stroke_width=16, stroke_opacity=0.9),
+            path(d, fill='none', stroke='#ffffff', stroke_width=4, stroke_dasharray='2 10')]
+    bows = [bow(AXIS + x, 1190 - abs(x) * 0.05, 22, '#7fcfae', tails=False) for x in range(-300, 310, 60)]
+    return parts + [group(lace, clip_path=pic.clip(path(d)))] + bows + veil_poof(c, l)
 
 
 def veil_7(pic):
-    c, l = '#efe5ff', '#b9a2e3'
-    parts, d = veil_body(pic, 1420, 320, c, l, 0.65)
+    c, l = '#dcc6ff', '#9b7fd6'
+    parts, d = veil_body(pic, 1560, 310, c, l, 0.78)
     rng = random.Random(7)
-    hearts = [path(heart_d(AXIS + rng.uniform(-300, 300), rng.uniform(250, 1400), rng.uniform(9, 15)),
-                   fill='#f48fb1', fill_opacity=0.85) for _ in range(40)]
+    hearts = [path(heart_d(AXIS + rng.uniform(-300, 300), rng.uniform(250, 1550), rng.uniform(10, 16)),
+                   fill='#f06292', fill_opacity=0.9) for _ in range(46)]
     return parts + [group(hearts, clip_path=pic.clip(path(d)))] + veil_poof(c, l)
 
 
 def veil_8(pic):
-    c, l = '#fffbee', GOLD
-    parts, d = veil_body(pic, 1660, 360, c, l, 0.6)
-    edge = [path(d, fill='none', stroke=GOLD, stroke_width=7)]
-    stars = [path(star_d(AXIS + x, 1570 - abs(x) * 0.1, 14), fill=GOLD, stroke=GOLD_DARK, stroke_width=1.5)
-             for x in range(-320, 330, 64)]
-    return parts + edge + [group(stars, clip_path=pic.clip(path(d)))] + veil_poof(c, l)
+    c, l = '#ffe9a8', GOLD_DARK
+    back, _ = veil_body(pic, 1400, 400, c, l, 0.6, 14)
+    front, d = veil_body(pic, 900, 300, c, l, 0.55, 14)
+    edge = [path(d, fill='none', stroke=GOLD, stroke_width=8)]
+    stars = [path(star_d(AXIS + x, 1360 - abs(x) * 0.1, 16), fill=GOLD, stroke=GOLD_DARK, stroke_width=1.5)
+             for x in range(-360, 370, 60)]
+    return back + stars + front + edge + veil_poof(c, l)
 
 
 VEILS = {1: (veil_1, 'a long white veil to the floor with a scalloped lace hem'),
@@ -217,9 +221,9 @@ VEILS = {1: (veil_1, 'a long white veil to the floor with a scalloped lace hem')
          3: (veil_3, 'a very long, wide cathedral veil sprinkled with sparkles'),
          4: (veil_4, 'an ivory knee-length veil edged with daisies'),
          5: (veil_5, 'a pale blue veil in two tiers'),
-         6: (veil_6, 'a mint veil with little bows along its hem'),
-         7: (veil_7, 'a lilac veil scattered with pink hearts'),
-         8: (veil_8, 'a long gold-edged veil with gold stars')}
+         6: (veil_6, 'a mint veil to the hips with a lace border and little bows'),
+         7: (veil_7, 'a long lilac veil scattered with pink hearts'),
+         8: (veil_8, 'a honey-gold veil in two layers with a gold edge and gold stars')}
 
 
 def veil(n):
@@ -539,7 +543,8 @@ def bouquet_4(pic):
                           transform='rotate(%d %d %d)' % (k * 30, x, y)) for k in range(12)]
         return group(petals + [circle(x, y, 13, fill='#8d5a3b', stroke='#5d3a24', stroke_width=2),
                                circle(x - 4, y - 4, 3, fill='#a9714d')])
-    return stems() + greenery((200, 850), 90, 10) + wrap('#c8a27a') + bunch((200, 846), 66, 9, sunflower)
+    return (stems() + greenery((200, 850), 90, 10) + wrap('#eed3ad') + bunch((200, 846), 66, 9, sunflower)
+            + [bow(200, 930, 20, '#8fcfb3')])
 
 
 def bouquet_5(pic):
@@ -554,7 +559,7 @@ def bouquet_5(pic):
     long_stems = [path('M %d 860 L %d 1090' % (AXIS + dx, AXIS + dx * 0.4), stroke='#6fb36f', stroke_width=7)
                   for dx in range(-40, 41, 16)]
     return (long_stems + [leaf(176, 960, 80, 110), leaf(224, 960, 80, 70)] + bunch((200, 820), 62, 9, tulip)
-            + [bow(200, 960, 26, '#fff59d')])
+            + [rect(170, 866, 60, 36, rx=8, fill='#fff59d', stroke='#e0c040', stroke_width=2.5), bow(200, 884, 26, '#fff59d')])
 
 
 def bouquet_6(pic):

@@ -517,12 +517,12 @@ def flowers(n):
 
 
 def stand():
-    pic = Picture('wc_4/wc_dangao/wc_taizi', 480, 260, 'The cake stand: a white pedestal with a lace edge on a pink table.')
+    pic = Picture('wc_4/wc_dangao/wc_taizi', 480, 260, 'The cake stand: a white pedestal with a lace edge on a lilac table.')
     top = pic.linear(0, 0, 480, 0, [(0, '#e6e9ef'), (0.4, '#ffffff'), (1, '#d3d8e2')])
     pic.add(note('the table cloth'),
-            path('M 20 120 L 460 120 L 476 250 L 4 250 Z', fill='#f8c8d8', stroke='#e48aae', stroke_width=3),
-            group([circle(20 + i * 40, 250, 20, fill='#fce4ec', stroke='#e48aae', stroke_width=2.5) for i in range(12)]),
-            rect(0, 106, 480, 24, rx=12, fill='#fce4ec', stroke='#e48aae', stroke_width=3),
+            path('M 20 120 L 460 120 L 476 250 L 4 250 Z', fill='#e6d7f5', stroke='#b9a2e3', stroke_width=3),
+            group([circle(20 + i * 40, 250, 20, fill='#f3ecfb', stroke='#b9a2e3', stroke_width=2.5) for i in range(12)]),
+            rect(0, 106, 480, 24, rx=12, fill='#f3ecfb', stroke='#b9a2e3', stroke_width=3),
             note('the pedestal'),
             path('M 200 40 L 280 40 L 300 110 L 180 110 Z', fill=top, stroke='#aab2c0', stroke_width=3),
             ellipse(240, 110, 90, 14, fill='#eef0f4', stroke='#aab2c0', stroke_width=3),

@@ -41,8 +41,8 @@ def cell(name, about, tint=None):
 
 
 # White things (veils, pearls, white dresses) stand out from a blush ground.
-TINTED = {'yifu', 'xianglian', 'erhuan', 'shangyi', 'xiayi', 'toushi'}
-TINT = '#fbe1ea'
+TINTED = {'yifu', 'xiezi', 'xianglian', 'erhuan', 'shangyi', 'xiayi', 'toushi'}
+TINT = '#f7cfdd'
 VEIL_TINT = '#d9c2d1'   # a deeper ground: the veils are pale and see-through
 
 
@@ -62,11 +62,18 @@ def back_sign():
 
 
 def plain_cake():
+    """A plain cake in a soft biscuit colour, for the cream, decorations and flowers cells:
+    white icing and pearls show on it."""
     parts = [ellipse(C.BOARD[0], C.BOARD[1], C.BOARD[2], C.BOARD[3], fill='#eef0f4', stroke='#c9ced8', stroke_width=3)]
     for w, top, bottom in C.TIERS:
-        parts += [path(C.tier_d(w, top, bottom), fill='#f7f3f1', stroke='#ddd5d2', stroke_width=3),
-                  ellipse(*C.rim(w, top), fill='#fbf9f8', stroke='#ddd5d2', stroke_width=3)]
+        parts += [path(C.tier_d(w, top, bottom), fill='#f1d9bd', stroke='#d7b48e', stroke_width=3),
+                  ellipse(*C.rim(w, top), fill='#f6e3cc', stroke='#d7b48e', stroke_width=3)]
     return parts
+
+
+# Where each decoration sits on the cake: a topper's cell zooms in on the top tier.
+DECORATION_CROPS = {1: (150, 0, 200, 240), 2: (150, 40, 200, 200), 3: (150, 40, 200, 200), 4: C.BOX, 5: C.BOX,
+                    6: (150, 0, 200, 240), 7: (140, 50, 220, 170), 8: C.BOX}
 
 
 def veil_icon(pic, n):
@@ -105,7 +112,8 @@ LISTS = {
     'xiayi': ('3/ui/xiayi_ui', 'back', (-110, 760, 620, 860), lambda pic, n: O.SKIRTS[n][0](pic)),
     'dangao': ('wc_4/wc_ui/wc_dangao_ui', 'back', C.BOX, lambda pic, n: C.cake_parts(pic, n)),
     'naiyou': ('wc_4/wc_ui/wc_naiyou_ui', 'clear', C.BOX, lambda pic, n: plain_cake() + C.CREAMS[n][0](pic)),
-    'zhuangshi': ('wc_4/wc_ui/wc_zhuangshi_ui', 'clear', C.BOX, lambda pic, n: plain_cake() + C.DECORATIONS[n][0](pic)),
+    'zhuangshi': ('wc_4/wc_ui/wc_zhuangshi_ui', 'clear', lambda n: DECORATION_CROPS[n],
+                  lambda pic, n: plain_cake() + C.DECORATIONS[n][0](pic)),
     'hua': ('wc_4/wc_ui/wc_hua_ui', 'clear', C.BOX, lambda pic, n: plain_cake() + C.FLOWERS[n][0](pic)),
 }
 
@@ -150,7 +158,7 @@ DRESS_BUTTONS = [
     ('yifu', 'dresses', lambda pic: O.dress_5(pic), (-100, 540, 600, 1060)),
     ('shangyi', 'tops', lambda pic: O.top_2(pic), (20, 520, 360, 400)),
     ('xiayi', 'skirts', lambda pic: O.skirt_6(pic), (-110, 760, 620, 640)),
-    ('tousha', 'veils', lambda pic: veil_icon(pic, 5), (-240, -110, 880, 1760)),
+    ('tousha', 'veils', lambda pic: veil_icon(pic, 7), (-240, -110, 880, 1760)),
     ('xiezi', 'shoes', lambda pic: B.half(pic, A.shoe_5(pic), 'shoe'), (70, 1500, 260, 180)),
     ('toushi', 'hair ornaments', lambda pic: A.ornament_1(pic), (60, -20, 280, 140)),
     ('xianglian', 'necklaces', lambda pic: A.necklace_2(pic), (120, 500, 160, 180)),

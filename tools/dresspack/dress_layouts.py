@@ -84,7 +84,7 @@ def bride_node(position, scale=1):
     return node
 
 
-BRIDE_AT = (300, 777)   # the dress-up scene: left of the list, feet just above the bottom edge
+BRIDE_AT = (300, 781)   # the dress-up scene: left of the list, feet just above the bottom edge
 
 
 def dress_up():
@@ -107,7 +107,7 @@ def bar(root, folder, pages, xs, extra=()):
                     for i, (name, x) in enumerate(zip(names, xs))]
         groups.append({'name': 'tool%d' % k, 'position': [(k - 1) * 768, 0], 'children': children})
     return {'name': root, 'size': DESIGN, 'children': [
-        sprite('bg', folder + '/wc_bg.png', [768, 56], [384, 28]),
+        sprite('bg', folder + '/wc_bg.png', [768, 44], [384, 22]),
         {'name': 'tool', 'position': [0, 0], 'children': groups}] + list(extra)}
 
 

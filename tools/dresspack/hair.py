@@ -104,7 +104,9 @@ def front_1(pic, c):
                      (70, 380), (58, 300), (62, 220), (90, 150), (140, 98), (204, 78)])
     part = [hair_shape(left, f, c)] + lines(shade(c, 1.3), ['M 150 70 C 80 130 40 250 46 380 C 50 480 36 560 50 660',
                                                           'M 110 110 C 70 180 60 280 66 380'], 5)
-    return half(pic, part, 'lock')
+    crown = sym_d([(200, 30), (290, 40), (330, 70), (300, 96), (200, 90)])
+    return [hair_shape(crown, f, c)] + half(pic, part, 'lock') + [
+        path('M 200 40 L 200 84', stroke=shade(c, 0.7), stroke_width=3)]
 
 
 def front_2(pic, c):

@@ -129,8 +129,8 @@ def tier_skirt(pic, colour, hems=(1030, 1260, 1490), widths=(170, 230, 290), top
 
 
 def mermaid_skirt(pic, colour, top=WAIST - 6, hem=1540):
-    right = [(AXIS, top), (AXIS + torso_half(top) + 6, top), (AXIS + 86, 900), (AXIS + 96, 1020), (AXIS + 84, 1180),
-             (AXIS + 86, 1260), (AXIS + 140, 1380), (AXIS + 200, 1480), (AXIS + 226, hem), (AXIS + 120, hem - 14),
+    right = [(AXIS, top), (AXIS + torso_half(top) + 6, top), (AXIS + 94, 900), (AXIS + 104, 1020), (AXIS + 94, 1180),
+             (AXIS + 92, 1260), (AXIS + 140, 1380), (AXIS + 200, 1480), (AXIS + 226, hem), (AXIS + 120, hem - 14),
              (AXIS + 40, hem + 6), (AXIS, hem - 10)]
     d = sym_d(right)
     parts = [path(d, fill=skirt_fill(pic, colour, top, hem, 230), stroke=outline(colour), stroke_width=3)]
@@ -238,12 +238,12 @@ def dress_3(pic):
     c = '#fbf3e4'
     skirt, d = mermaid_skirt(pic, c)
     straps = [path('M 118 680 L 96 598 L 112 590 L 146 676 Z', fill=c, stroke=outline(c), stroke_width=2.5)]
-    neck = [(AXIS, 700), (240, 676), (292, 664)] + side(672, WAIST + 10) + [(AXIS, WAIST + 20)]
+    neck = [(AXIS, 674), (240, 664), (292, 660)] + side(668, WAIST + 10) + [(AXIS, WAIST + 20)]
     rng = random.Random(3)
     lace = [circle(AXIS + rng.uniform(-90, 90), rng.uniform(820, 1250), rng.uniform(3, 5), fill='none',
                    stroke=shade(c, 0.8), stroke_width=1.6) for _ in range(60)]
     return (skirt + [group(lace, clip_path=pic.clip(path(d)))] + half(pic, straps, 'strap')
-            + bodice_shape(pic, c, neck, lace=True) + [path('M 200 700 L 200 780', stroke=shade(c, 0.8), stroke_width=2)])
+            + bodice_shape(pic, c, neck, lace=True) + [path('M 200 690 L 200 780', stroke=shade(c, 0.8), stroke_width=2)])
 
 
 def dress_4(pic):

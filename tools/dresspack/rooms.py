@@ -30,7 +30,7 @@ def boutique():
             group([rect(24 + i * 152, 748, 120, 180, rx=10, fill='none', stroke='#f3c7d7', stroke_width=4) for i in range(5)]),
             rect(0, 712, 768, 16, fill='#ffffff', stroke='#f0bfd1', stroke_width=2))
     frame = pic.linear(0, 120, 0, 900, [(0, '#fff1c4'), (1, '#e2b657')])
-    glass = pic.linear(0, 150, 0, 880, [(0, '#ffffff'), (1, '#efe4f7')])
+    glass = pic.linear(0, 150, 0, 880, [(0, '#efe3fa'), (1, '#d6c0ee')])
     arch = 'M 110 900 L 110 330 C 110 160 230 70 300 70 C 370 70 490 160 490 330 L 490 900 Z'
     inner = 'M 134 900 L 134 334 C 134 184 244 96 300 96 C 356 96 466 184 466 334 L 466 900 Z'
     pic.add(note('the arch mirror'), path(arch, fill=frame, stroke='#b8862b', stroke_width=4),
@@ -151,10 +151,10 @@ def garden():
 
 
 def strip(name, about, lace, line_colour):
-    pic = Picture(name, 768, 56, about)
-    fill = pic.linear(0, 0, 0, 56, [(0, '#ffffff'), (1, lace)])
-    pic.add(group([circle(16 + i * 32, 14, 14, fill='#ffffff', stroke=line_colour, stroke_width=2.5) for i in range(24)]),
-            rect(-4, 14, 776, 46, fill=fill, stroke=line_colour, stroke_width=3))
+    pic = Picture(name, 768, 44, about)
+    fill = pic.linear(0, 0, 0, 44, [(0, '#ffffff'), (1, lace)])
+    pic.add(group([circle(12 + i * 24, 12, 10, fill='#ffffff', stroke=line_colour, stroke_width=2.5) for i in range(32)]),
+            rect(-4, 12, 776, 36, fill=fill, stroke=line_colour, stroke_width=3))
     return pic
 
 

@@ -447,13 +447,14 @@ def earring_6(pic):
 
 
 def earring_7(pic):
-    parts = [circle(LX, LY, 6, fill=GOLD, stroke=GOLD_DARK, stroke_width=1.5)]
-    for k, (dy, spread) in enumerate(((24, 0), (48, 12), (74, 20))):
-        parts.append(line(LX, LY, LX - spread, LY + dy, stroke=GOLD_DARK, stroke_width=2))
-        parts.append(line(LX, LY, LX + spread, LY + dy, stroke=GOLD_DARK, stroke_width=2))
-        for x in ({LX} if spread == 0 else (LX - spread, LX + spread)):
-            parts.append(pearl(x, LY + dy, 7 - k))
-    parts.append(gem(LX, LY + 94, 10, '#f48fb1'))
+    """Long drops: a gold hook, three pearls growing down a fine chain, a pink gem at the end."""
+    parts = [circle(LX, LY, 6, fill=GOLD, stroke=GOLD_DARK, stroke_width=1.5),
+             line(LX, LY, LX, LY + 84, stroke=GOLD_DARK, stroke_width=2.5)]
+    for k, (dy, r) in enumerate(((20, 6), (40, 7.5), (62, 9))):
+        parts.append(pearl(LX, LY + dy, r))
+    parts.append(path('M %d %d C %d %d %d %d %d %d C %d %d %d %d %d %d Z' % (
+        LX, LY + 74, LX - 13, LY + 92, LX - 9, LY + 108, LX, LY + 108, LX + 9, LY + 108, LX + 13, LY + 92, LX, LY + 74),
+        fill='#f48fb1', stroke='#c2185b', stroke_width=2))
     return parts
 
 
@@ -467,7 +468,7 @@ EARRINGS = {1: (earring_1, 'pearl studs'),
             4: (earring_4, 'pink hearts'),
             5: (earring_5, 'gold stars'),
             6: (earring_6, 'white flowers'),
-            7: (earring_7, 'long chandeliers of pearls with a pink gem'),
+            7: (earring_7, 'long drops of three pearls and a pink gem'),
             8: (earring_8, 'blue butterflies')}
 
 

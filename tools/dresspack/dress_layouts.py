@@ -102,9 +102,12 @@ BUTTON_Y = 112
 
 def bar(root, folder, pages, xs, extra=()):
     groups = []
+    tag = 0
     for k, names in enumerate(pages, start=1):
-        children = [sprite(name, '%s/wc_btn_%s.png' % (folder, name), [BUTTON, BUTTON], [x, BUTTON_Y], tag=i + 1)
-                    for i, (name, x) in enumerate(zip(names, xs))]
+        children = []
+        for name, x in zip(names, xs):
+            tag += 1
+            children.append(sprite(name, '%s/wc_btn_%s.png' % (folder, name), [BUTTON, BUTTON], [x, BUTTON_Y], tag=tag))
         groups.append({'name': 'tool%d' % k, 'position': [(k - 1) * 768, 0], 'children': children})
     return {'name': root, 'size': DESIGN, 'children': [
         sprite('bg', folder + '/wc_bg.png', [768, 44], [384, 22]),

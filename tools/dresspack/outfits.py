@@ -199,7 +199,9 @@ def high_low_skirt(pic, colour, top=WAIST - 6):
     back = [(AXIS, 1000), (AXIS + 150, 960), (AXIS + 250, 1200), (AXIS + 300, 1500), (AXIS + 200, 1570), (AXIS, 1580)]
     front = [(AXIS, top), (AXIS + torso_half(top) + 6, top), (AXIS + 170, 950), (AXIS + 236, 1120),
              (AXIS + 150, 1190), (AXIS, 1220)]
-    return [path(sym_d(back), fill=shade(colour, 0.88), stroke=outline(colour), stroke_width=3),
+    return [path(sym_d(back), fill=shade(colour, 0.95), stroke=outline(colour), stroke_width=3),
+            path('M 90 1300 Q 110 1420 130 1540 M 310 1300 Q 290 1420 270 1540', fill='none', stroke=outline(colour),
+                 stroke_width=2.5, stroke_opacity=0.6),
             path(sym_d(front), fill=skirt_fill(pic, colour, top, 1220, 240), stroke=outline(colour), stroke_width=3)
             ] + folds(outline(colour), ['M 230 840 Q 260 1000 300 1150', 'M 170 840 Q 140 1000 100 1150'])
 

@@ -557,11 +557,15 @@ TEST_F(DressPack, EveryItemShowsOnTheDrawnBrideAndCake)
     const std::string z = "wc_3/wc_zhuangban/wc_";
     const Look gown{2, 1, 0, 0, 1, 0, 0, 0, 0, 0};
     const Look separates{2, 0, 1, 1, 1, 0, 0, 0, 0, 0};
+    // The looks that would hide an item drawn at the wrong depth: a high-collared top
+    // round the necklace, long locks over the ears.
+    const Look collar{2, 0, 3, 1, 1, 0, 0, 0, 0, 0};
+    const Look locks{1, 1, 0, 0, 1, 0, 0, 0, 0, 0};
     const Item items[] = {{"toufa", z + "toufa", true, 0.7f, gown},          {"toufa_hou", z + "toufahou", true, 0.08f, gown},
                           {"yifu", z + "yifu", true, 0.75f, gown},           {"shangyi", "3/st/shangyi_", false, 0.6f, separates},
                           {"xiayi", "3/st/xiayi_", false, 0.7f, separates},  {"xiezi", z + "xiezi", false, 0.75f, gown},
                           {"toushi", z + "toushi", false, 0.75f, gown},      {"tousha", z + "tousha", false, 0.2f, gown},
-                          {"xianglian", z + "xianglian", false, 0.75f, gown}, {"erhuan", z + "erhuan", false, 0.75f, gown},
+                          {"xianglian", z + "xianglian", false, 0.75f, collar}, {"erhuan", z + "erhuan", false, 0.75f, locks},
                           {"shouchi", z + "shouna", false, 0.75f, gown}};
     const float k = find(girl, "face")->getScaleX();
     for (const Item& item : items) {

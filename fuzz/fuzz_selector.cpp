@@ -13,37 +13,12 @@
 #include "engine/core/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/PlainReadings.h"
 #include "player/Selector.h"
 
 namespace {
 
 using lark::player::Selector;
-
-// "-?[0-9]+" within int, as a tag is written.
-std::optional<int> plainTag(std::string_view text)
-{
-    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    if (i == text.size()) {
-        return std::nullopt;
-    }
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL) {
-            return std::nullopt;
-        }
-    }
-    if (text[0] == '-') {
-        value = -value;
-    }
-    if (value > 2147483647LL) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
-}
 
 struct Expected {
     bool valid = true;
@@ -67,7 +42,7 @@ Expected plainReading(std::string_view text)
     e.name = std::string(text);
     const std::size_t hash = text.rfind('#');
     if (hash != std::string_view::npos) {
-        if (const auto tag = plainTag(text.substr(hash + 1))) {
+        if (const auto tag = lark::fuzz::plainInt(text.substr(hash + 1))) {
             if (hash == 0) {
                 e.valid = false; // a tag without a name
                 return e;

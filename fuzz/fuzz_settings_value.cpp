@@ -16,36 +16,11 @@
 
 #include "engine/services/SettingsStore.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/PlainReadings.h"
 
 namespace {
 
 using lark::SettingValue;
-
-// "-?[0-9]+" within 32 bits.
-std::optional<int> plainInt(std::string_view text)
-{
-    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    if (i == text.size()) {
-        return std::nullopt;
-    }
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL) {
-            return std::nullopt;
-        }
-    }
-    if (text[0] == '-') {
-        value = -value;
-    }
-    if (value > 2147483647LL) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
-}
 
 void checkParse(std::string_view type, std::string_view text, const std::optional<SettingValue>& value)
 {
@@ -55,7 +30,7 @@ void checkParse(std::string_view type, std::string_view text, const std::optiona
             LARK_FUZZ_CHECK(std::get<bool>(*value) == (text == "true"), "a bool read the wrong way round");
         }
     } else if (type == "int") {
-        const std::optional<int> plain = plainInt(text);
+        const std::optional<int> plain = lark::fuzz::plainInt(text);
         LARK_FUZZ_CHECK(value.has_value() == plain.has_value(), "an int accepted or refused against its plain reading");
         if (value) {
             LARK_FUZZ_CHECK(std::get<int>(*value) == *plain, "an int read as another number");

@@ -39,7 +39,10 @@ endforeach()
 set(LARK_PICTURES_STAMP ${CMAKE_BINARY_DIR}/lark_pictures.stamp)
 add_custom_command(
   OUTPUT ${LARK_PICTURES_STAMP}
-  COMMAND lark_assetgen --out ${LARK_ASSET_DIR} --stamp ${LARK_PICTURES_STAMP} ${CMAKE_SOURCE_DIR}/assets/pictures
+  # Under the sanitizers, librsvg and fontconfig keep caches they never free: leak
+  # reports from the libraries at the tool's exit would fail the build.
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:lark_assetgen> --out ${LARK_ASSET_DIR} --stamp ${LARK_PICTURES_STAMP} ${CMAKE_SOURCE_DIR}/assets/pictures
   DEPENDS lark_assetgen ${LARK_PICTURE_SOURCES}
   COMMENT "Drawing the pictures of the asset pack"
   VERBATIM)

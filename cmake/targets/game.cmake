@@ -36,11 +36,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME game_exports
          COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/game/check_exports.py $<TARGET_FILE:lark_game>)
 
-# The game's frame through the real player on the built asset pack.
-add_test(NAME game_end_to_end
-         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/game/e2e/check_game.py
-                 $<TARGET_FILE:lark_player> ${CMAKE_BINARY_DIR}/assets)
-set_tests_properties(game_end_to_end PROPERTIES TIMEOUT 300)
+# The game through the real player: acceptance_frame.cmake and acceptance_shell.cmake.
 
 # The player runs the real game; its part of the build may be read after this one.
 function(lark_player_runs_game)

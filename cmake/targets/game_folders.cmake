@@ -3,12 +3,11 @@
 # order check also runs on a fixture with one upward include, which it must name.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(LARK_FOLDERS_CHECK ${CMAKE_SOURCE_DIR}/tests/game/check_folders.py ${CMAKE_SOURCE_DIR}/game
+                       ${CMAKE_SOURCE_DIR}/tests/game/folders_fixture/game)
 add_test(NAME game_folders
-         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/game/check_folders.py ${CMAKE_SOURCE_DIR}/game)
+         COMMAND Python3::Interpreter ${LARK_FOLDERS_CHECK} FolderOrder)
 add_test(NAME game_folders_names_upward_include
-         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/game/check_folders.py
-                 ${CMAKE_SOURCE_DIR}/tests/game/folders_fixture/game)
-set_tests_properties(game_folders_names_upward_include PROPERTIES
-  PASS_REGULAR_EXPRESSION "game/frame/Upward.h:3: frame/ may not include state/[^\n]*\n1 include\\(s\\) against")
+         COMMAND Python3::Interpreter ${LARK_FOLDERS_CHECK} UpwardInclude)
 add_test(NAME game_singletons
          COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/game/check_singletons.py ${CMAKE_SOURCE_DIR}/game)

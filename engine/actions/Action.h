@@ -21,7 +21,7 @@ public:
     virtual void step(float dt) = 0;
     // Progress 0..1 for timed actions; instant actions do their work here.
     virtual void update(float time) = 0;
-    // A fresh, unstarted copy (sequences and repeats restart copies of their parts).
+    // A fresh, unstarted copy (sequences and repeats restart copies of their steps).
     virtual Action* clone() const = 0;
 
     Node* getTarget() const { return _target; }

@@ -1,4 +1,4 @@
-// Sequences, spawns, repeats and targeted actions. Every call into a part can run
+// Sequences, spawns, repeats and targeted actions. Every call into a step can run
 // user code; after each one the composite checks its run serial and leaves at once
 // if it was stopped or restarted meanwhile.
 #include "engine/actions/ActionComposite.h"
@@ -12,23 +12,23 @@ namespace lark {
 
 namespace {
 
-// Parts that never end cannot sit inside something that must.
-bool acceptPart(FiniteTimeAction* action)
+// Steps that never end cannot sit inside something that must.
+bool acceptStep(FiniteTimeAction* action)
 {
     if (action == nullptr) {
         return false;
     }
     const bool endless = dynamic_cast<RepeatForever*>(action) != nullptr;
-    LARK_ASSERT(!endless, "an endless action cannot be part of a sequence, spawn or repeat");
+    LARK_ASSERT(!endless, "an endless action cannot be a step of a sequence, spawn or repeat");
     return !endless;
 }
 
-std::vector<FiniteTimeAction*> clonedParts(const std::vector<RefPtr<FiniteTimeAction>>& parts)
+std::vector<FiniteTimeAction*> clonedSteps(const std::vector<RefPtr<FiniteTimeAction>>& steps)
 {
     std::vector<FiniteTimeAction*> copies;
-    copies.reserve(parts.size());
-    for (const auto& part : parts) {
-        copies.push_back(part->clone());
+    copies.reserve(steps.size());
+    for (const auto& step : steps) {
+        copies.push_back(step->clone());
     }
     return copies;
 }
@@ -51,7 +51,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
 {
     double total = 0.0;
     for (FiniteTimeAction* action : actions) {
-        if (!acceptPart(action)) {
+        if (!acceptStep(action)) {
             continue;
         }
         _actions.emplace_back(action);
@@ -69,7 +69,7 @@ void Sequence::startWithTarget(Node* target)
     if (!_actions.empty()) {
         // Started now, so that a by-action measures from where the node is at runAction.
         _currentStarted = true;
-        startPart(_actions[0], target);
+        startStep(_actions[0], target);
     }
 }
 
@@ -90,35 +90,35 @@ void Sequence::update(float time)
     while (_current < _actions.size()) {
         if (!_currentStarted) {
             _currentStarted = true;
-            startPart(_actions[_current], _target);
+            startStep(_actions[_current], _target);
         }
-        FiniteTimeAction* part = _actions[_current].get();
+        FiniteTimeAction* step = _actions[_current].get();
         const double end = _ends[_current];
-        const double length = part->getDuration();
-        // A zero-length part is due as soon as it is reached, even while an ease that
+        const double length = step->getDuration();
+        // A zero-length step is due as soon as it is reached, even while an ease that
         // pulls back holds the progress below its start.
         if (atEnd || length <= 0.0 || now + kActionTimeEpsilon >= end) {
-            part->update(1.0f);
+            step->update(1.0f);
             if (serial != getRunSerial()) {
                 return;
             }
             _currentStarted = false;
             ++_current;
-            part->stop();
+            step->stop();
             if (serial != getRunSerial()) {
                 return;
             }
             continue;
         }
         const double local = std::clamp((now - (end - length)) / length, 0.0, 1.0);
-        part->update(static_cast<float>(local));
+        step->update(static_cast<float>(local));
         return;
     }
 }
 
 Sequence* Sequence::clone() const
 {
-    return create(clonedParts(_actions));
+    return create(clonedSteps(_actions));
 }
 
 // [SECTION] spawn --------------------------------------------------------------------
@@ -137,10 +137,10 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
 {
     float longest = 0.0f;
     for (FiniteTimeAction* action : actions) {
-        if (!acceptPart(action)) {
+        if (!acceptStep(action)) {
             continue;
         }
-        // One object cannot run twice at once: a repeated part gets its own copy.
+        // One object cannot run twice at once: a repeated step gets its own copy.
         const bool seen = std::any_of(_actions.begin(), _actions.end(),
                                       [&](const RefPtr<FiniteTimeAction>& a) { return a.get() == action; });
         _actions.emplace_back(seen ? action->clone() : action);
@@ -155,7 +155,7 @@ void Spawn::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     std::fill(_finished.begin(), _finished.end(), 0);
     for (auto& action : _actions) {
-        startPart(action, target);
+        startStep(action, target);
     }
 }
 
@@ -179,17 +179,17 @@ void Spawn::update(float time)
         if (_finished[i]) {
             continue;
         }
-        FiniteTimeAction* part = _actions[i].get();
-        const double length = part->getDuration();
+        FiniteTimeAction* step = _actions[i].get();
+        const double length = step->getDuration();
         if (atEnd || length <= 0.0 || now + kActionTimeEpsilon >= length) {
-            part->update(1.0f);
+            step->update(1.0f);
             if (serial != getRunSerial()) {
                 return;
             }
             _finished[i] = 1;
-            part->stop();
+            step->stop();
         } else {
-            part->update(static_cast<float>(std::clamp(now / length, 0.0, 1.0)));
+            step->update(static_cast<float>(std::clamp(now / length, 0.0, 1.0)));
         }
         if (serial != getRunSerial()) {
             return;
@@ -199,7 +199,7 @@ void Spawn::update(float time)
 
 Spawn* Spawn::clone() const
 {
-    return create(clonedParts(_actions));
+    return create(clonedSteps(_actions));
 }
 
 // [SECTION] repeat -------------------------------------------------------------------
@@ -215,7 +215,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times)
 {
-    if (!acceptPart(action)) {
+    if (!acceptStep(action)) {
         return false;
     }
     _inner = RefPtr<FiniteTimeAction>(action);
@@ -230,7 +230,7 @@ void Repeat::startWithTarget(Node* target)
     _innerRunning = false;
     if (_times > 0) {
         _innerRunning = true;
-        startPart(_inner, target);
+        startStep(_inner, target);
     }
 }
 
@@ -252,7 +252,7 @@ void Repeat::update(float time)
     while (_completed < _times) {
         if (!_innerRunning) {
             _innerRunning = true;
-            startPart(_inner, _target);
+            startStep(_inner, _target);
         }
         const double passEnd = pass * (_completed + 1);
         if (atEnd || pass <= 0.0 || now + kActionTimeEpsilon >= passEnd) {
@@ -299,7 +299,7 @@ bool RepeatForever::init(ActionInterval* action)
 void RepeatForever::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    startPart(_inner, target);
+    startStep(_inner, target);
 }
 
 void RepeatForever::stop()
@@ -320,7 +320,7 @@ void RepeatForever::step(float dt)
         }
         const float leftover = _inner->getElapsed() - _inner->getDuration();
         _inner->stop();
-        startPart(_inner, _target);
+        startStep(_inner, _target);
         if (_inner->getDuration() <= kActionTimeEpsilon) {
             return; // the next pass waits for the next frame
         }
@@ -346,7 +346,7 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action)
 
 bool TargetedAction::init(Node* target, FiniteTimeAction* action)
 {
-    if (!acceptPart(action)) {
+    if (!acceptStep(action)) {
         return false;
     }
     _forcedTarget = RefPtr<Node>(target);
@@ -358,7 +358,7 @@ void TargetedAction::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     _innerRunning = true;
-    startPart(_inner, _forcedTarget.get());
+    startStep(_inner, _forcedTarget.get());
 }
 
 void TargetedAction::stop()

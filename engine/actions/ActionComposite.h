@@ -1,8 +1,8 @@
 // Actions built from other actions: one after another, together, a number of times,
-// for ever, or on another node. Parts are driven by the composite's own clock, so
-// time left over when a part ends goes to the next part in the same step: a chain of
-// delays never drifts by a frame per part, and instant parts run in the frame their
-// time arrives. Callbacks inside a part may stop, restart or remove anything.
+// for ever, or on another node. Steps are driven by the composite's own clock, so
+// time left over when a step ends goes to the next step in the same frame: a chain of
+// delays never drifts by a frame per step, and instant steps run in the frame their
+// time arrives. Callbacks inside a step may stop, restart or remove anything.
 #pragma once
 
 #include <concepts>
@@ -15,7 +15,7 @@
 
 namespace lark {
 
-// The parts one after another; null parts are skipped. A part may appear more than
+// The steps one after another; null steps are skipped. A step may appear more than
 // once: it is restarted each time it comes round.
 class Sequence : public ActionInterval {
 public:
@@ -32,7 +32,7 @@ public:
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
-    // Progress that goes back (an overshooting ease) never re-runs finished parts.
+    // Progress that goes back (an overshooting ease) never re-runs finished steps.
     void update(float time) override;
     Sequence* clone() const override;
 
@@ -40,12 +40,12 @@ public:
 
 private:
     std::vector<RefPtr<FiniteTimeAction>> _actions;
-    std::vector<double> _ends; // end time of each part from the sequence's start
-    std::size_t _current = 0;  // first part not yet finished
+    std::vector<double> _ends; // end time of each step from the sequence's start
+    std::size_t _current = 0;  // first step not yet finished
     bool _currentStarted = false;
 };
 
-// The parts at the same time; it lasts as long as the longest. Null parts are skipped.
+// The steps at the same time; it lasts as long as the longest. Null steps are skipped.
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);

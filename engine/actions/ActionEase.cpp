@@ -144,7 +144,7 @@ bool ActionEase::initWithAction(ActionInterval* action)
 void ActionEase::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    startPart(_inner, target);
+    startStep(_inner, target);
 }
 
 void ActionEase::stop()

@@ -106,7 +106,10 @@ void Animate::update(float time)
     const double now = std::max(0.0, static_cast<double>(time) * _duration);
     const double pass = delay * count;
     const double within = now - pass * std::floor((now + kActionTimeEpsilon) / pass);
-    const int index = std::clamp(static_cast<int>(std::floor((within + kActionTimeEpsilon) / delay)), 0, count - 1);
+    // Clamped before the cast: with a tiny delay per frame (a layout's number) the
+    // quotient can pass int's range, where the cast would be undefined.
+    const double slot = std::floor((within + kActionTimeEpsilon) / delay);
+    const int index = static_cast<int>(std::clamp(slot, 0.0, static_cast<double>(count - 1)));
     showFrame(index);
 }
 

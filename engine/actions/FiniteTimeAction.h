@@ -27,7 +27,7 @@ public:
 protected:
     FiniteTimeAction() = default;
 
-    // Composites call into parts that run user code (callbacks stop, restart or remove
+    // Composites call into steps that run user code (callbacks stop, restart or remove
     // the node); this serial changes on every start and stop, so a composite can tell
     // that it was stopped or restarted underneath and must not touch its state further.
     std::uint32_t getRunSerial() const { return _runSerial; }
@@ -38,17 +38,17 @@ private:
     std::uint32_t _runSerial = 0;
 };
 
-// Starts a composite's part on `target`. One object put into two composites that
-// run at the same time would have its first run reset by the second start; a part
+// Starts a composite's step on `target`. One object put into two composites that
+// run at the same time would have its first run reset by the second start; a step
 // still running elsewhere is therefore swapped for a fresh copy first.
 template <typename T>
-T* startPart(RefPtr<T>& part, Node* target)
+T* startStep(RefPtr<T>& step, Node* target)
 {
-    if (part->getTarget() != nullptr) {
-        part = RefPtr<T>(part->clone());
+    if (step->getTarget() != nullptr) {
+        step = RefPtr<T>(step->clone());
     }
-    part->startWithTarget(target);
-    return part.get();
+    step->startWithTarget(target);
+    return step.get();
 }
 
 } // namespace lark

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace lark {
 
@@ -82,6 +83,24 @@ struct Rect {
     }
 };
 
+// The inverse of an affine map `m` (any type with the fields a, b, c, d, tx, ty of
+// AffineTransform), worked out in the precision of m's own fields: the scene graph's
+// floats, or the renderer's doubles, which keep the half pixel that decides snapping
+// for thin and far-off quads. m.a·m.d − m.b·m.c must not be zero.
+template <typename M>
+constexpr M invertAffine(const M& m)
+{
+    const auto inv = 1 / (m.a * m.d - m.b * m.c);
+    M r;
+    r.a = m.d * inv;
+    r.b = -m.b * inv;
+    r.c = -m.c * inv;
+    r.d = m.a * inv;
+    r.tx = (m.c * m.ty - m.d * m.tx) * inv;
+    r.ty = (m.b * m.tx - m.a * m.ty) * inv;
+    return r;
+}
+
 // Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty).
 struct AffineTransform {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
@@ -123,22 +142,21 @@ struct AffineTransform {
         return r;
     }
 
-    AffineTransform inverse() const
+    float determinant() const { return a * d - b * c; }
+
+    // The map back, or nothing when this one squashes the plane flat (a zero scale
+    // somewhere) or is not finite: no point maps back to a place, so nothing is hit.
+    std::optional<AffineTransform> tryInverse() const
     {
-        float det = a * d - b * c;
-        if (det == 0.0f) {
-            return identity();
+        const float det = determinant();
+        if (!(std::fabs(det) > 0.0f) || !std::isfinite(det)) {
+            return std::nullopt;
         }
-        float inv = 1.0f / det;
-        AffineTransform r;
-        r.a = d * inv;
-        r.b = -b * inv;
-        r.c = -c * inv;
-        r.d = a * inv;
-        r.tx = (c * ty - d * tx) * inv;
-        r.ty = (b * tx - a * ty) * inv;
-        return r;
+        return invertAffine(*this);
     }
+
+    // The map back; the identity for a flat map.
+    AffineTransform inverse() const { return determinant() == 0.0f ? identity() : invertAffine(*this); }
 };
 
 struct Color3B {

@@ -133,14 +133,6 @@ Rect Node::getWorldBoundingBox() const
 
 namespace {
 
-// inverse() answers the identity for a flat transform, which would put a point of a
-// scale-0 node back at its unscaled place.
-bool isInvertible(const AffineTransform& t)
-{
-    const float det = t.a * t.d - t.b * t.c;
-    return std::fabs(det) > 0.0f && std::isfinite(det);
-}
-
 bool hasArea(const Rect& r)
 {
     return r.size.width > 0.0f && r.size.height > 0.0f;
@@ -158,11 +150,10 @@ bool Node::hitTestRect(Vec2 worldPoint, const Rect& nodeRect) const
     if (!hasArea(nodeRect)) {
         return false;
     }
-    const AffineTransform toWorld = getNodeToWorldTransform();
-    if (!isInvertible(toWorld)) {
-        return false;
-    }
-    return nodeRect.containsPoint(toWorld.inverse().apply(worldPoint));
+    // Not inverse(): its identity for a flat transform would put a point of a scale-0
+    // node back at its unscaled place.
+    const std::optional<AffineTransform> toLocal = getNodeToWorldTransform().tryInverse();
+    return toLocal && nodeRect.containsPoint(toLocal->apply(worldPoint));
 }
 
 bool Node::hitTestBoundingBox(Vec2 worldPoint) const
@@ -180,11 +171,11 @@ bool Node::hitTestBoundingBoxEx(Vec2 worldPoint, float size) const
     }
     Vec2 local = worldPoint;
     if (_parent != nullptr) {
-        const AffineTransform parentToWorld = _parent->getNodeToWorldTransform();
-        if (!isInvertible(parentToWorld)) {
+        const std::optional<AffineTransform> parentToLocal = _parent->getNodeToWorldTransform().tryInverse();
+        if (!parentToLocal) {
             return false;
         }
-        local = parentToWorld.inverse().apply(worldPoint);
+        local = parentToLocal->apply(worldPoint);
     }
     if (size <= 0.0f) {
         return box.containsPoint(local);

@@ -39,18 +39,7 @@ struct Affine {
                 b * n.c + d * n.d, a * n.tx + c * n.ty + tx, b * n.tx + d * n.ty + ty};
     }
     double det() const { return a * d - b * c; }
-    Affine inverse() const
-    {
-        const double inv = 1.0 / det();
-        Affine r;
-        r.a = d * inv;
-        r.b = -b * inv;
-        r.c = -c * inv;
-        r.d = a * inv;
-        r.tx = (c * ty - d * tx) * inv;
-        r.ty = (b * tx - a * ty) * inv;
-        return r;
-    }
+    Affine inverse() const { return invertAffine(*this); }
     bool isFinite() const
     {
         return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(tx) &&

@@ -10,11 +10,13 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
 #include "game/frame/VexoEffectLayer.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/interaction/VexoEffectManager.h"
+#include "game/interaction/VexoListIconView.h"
 #include "game/state/VexoData.h"
 
 using namespace lark;
@@ -150,14 +152,20 @@ Sprite* itemSpriteOf(Node* icon)
     return child;
 }
 
-// A sprite of the icon's picture file; its texture when the picture was made at run
-// time and has no file; an empty sprite (nothing to see, the flight still lands) when
-// the icon shows no picture at all.
+// A sprite of the icon's picture file: a list icon's own file name, else that of the
+// sprite showing its picture; its texture when the picture was made at run time and
+// has no file; an empty sprite (nothing to see, the flight still lands) when the icon
+// shows no picture at all.
 Sprite* flyingSpriteOf(Node* icon)
 {
     Sprite* item = itemSpriteOf(icon);
     Sprite* flying = nullptr;
-    if (item != nullptr && !item->getFileName().empty()) {
+    auto* listIcon = dynamic_cast<VexoListIconView*>(icon);
+    if (listIcon != nullptr && !listIcon->getFileName().empty() &&
+        FileUtils::getInstance().isFileExist(listIcon->getFileName())) {
+        flying = Sprite::create(listIcon->getFileName());
+    }
+    if (flying == nullptr && item != nullptr && !item->getFileName().empty()) {
         flying = Sprite::create(item->getFileName());
     }
     if (flying == nullptr && item != nullptr && item->getTexture() != nullptr) {

@@ -2,11 +2,14 @@
 // an in-memory settings store, a silent recording audio player, the desktop Java
 // stand-in (manual ads, so it records calls and raises nothing by itself), no game
 // singleton left from an earlier test, and the composition root's wiring. Helpers
-// advance frames and build the root scene with its layers.
+// advance frames and build the root scene with its layers, send touches as the player
+// does, and list the calls made to the Java side (or count them by name) and to the
+// audio player.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +18,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Node.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/DesktopJavaSide.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/JavaBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "game/app/GameApplication.h"
@@ -88,6 +93,17 @@ protected:
     }
     static void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
+    // A touch as the player sends one: down, a frame, up (where it ends), a frame.
+    static void touch(lark::Vec2 down, lark::Vec2 up)
+    {
+        lark::EventDispatcher* events = lark::Director::getInstance()->getEventDispatcher();
+        events->handleTouchDown(0, down);
+        frames(1);
+        events->handleTouchUp(0, up);
+        frames(1);
+    }
+    static void tap(lark::Vec2 p) { touch(p, p); }
+
     // The root scene with its layers and placeholders, as launch builds it.
     static void buildRoot()
     {
@@ -105,6 +121,13 @@ protected:
             names.push_back(call.method);
         }
         return names;
+    }
+
+    // How often the Java side has been asked for `method` so far.
+    int javaCount(const std::string& method) const
+    {
+        const std::vector<std::string> names = javaMethods();
+        return static_cast<int>(std::count(names.begin(), names.end(), method));
     }
 
     // The audio calls so far as "op file".
@@ -128,6 +151,24 @@ protected:
     }
 
     std::unique_ptr<lark::DesktopJavaSide> _java;
+};
+
+// A game world whose HTTP client starts with nothing in flight or on record, and
+// no log line of an earlier test; what is still in flight at the end is cancelled.
+class HttpStage : public GameStage {
+protected:
+    void SetUp() override
+    {
+        GameStage::SetUp();
+        lark::HttpClient::getInstance()->cancelAll();
+        lark::HttpClient::getInstance()->clearRequestRecord();
+        lark::Logger::getInstance().clear();
+    }
+    void TearDown() override
+    {
+        lark::HttpClient::getInstance()->cancelAll();
+        GameStage::TearDown();
+    }
 };
 
 } // namespace game::testing

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,9 +16,11 @@
 #include "engine/events/EventListener.h"
 #include "player/BuiltinCommands.h"
 #include "player/Driver.h"
+#include "tests/player/DriverOutput.h"
 
 using namespace lark;
 using namespace lark::player;
+using lark::test::logged;
 
 namespace {
 
@@ -54,9 +55,7 @@ protected:
     {
         Logger::getInstance().clear();
         Logger::getInstance().setEcho(false);
-        sink = std::tmpfile();
-        output = std::make_unique<Output>(sink);
-        driver = std::make_unique<Driver>(PlayerOptions{}, *output);
+        driver = std::make_unique<Driver>(PlayerOptions{}, printed.output());
         registerBuiltinCommands(*driver);
         driver->setApplicationFactory([this] { return new ProbeApplication(calls); });
         driver->registerCommand(
@@ -67,40 +66,15 @@ protected:
             },
             CommandPhase::BeforeLaunch);
     }
-    void TearDown() override
-    {
-        Logger::getInstance().setEcho(true);
-        std::fclose(sink);
-    }
+    void TearDown() override { Logger::getInstance().setEcho(true); }
 
     int run(const std::string& script)
     {
         std::istringstream in(script);
         return driver->run(in);
     }
-    std::string printed()
-    {
-        std::fflush(sink);
-        std::rewind(sink);
-        std::string text;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, sink)) {
-            text.append(buffer, n);
-        }
-        return text;
-    }
-    bool logged(const std::string& text) const
-    {
-        for (const LogLine& line : Logger::getInstance().lines()) {
-            if (line.text.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
 
-    std::FILE* sink = nullptr;
-    std::unique_ptr<Output> output;
+    lark::test::CapturedOutput printed;
     std::unique_ptr<Driver> driver;
     std::vector<std::string> calls;
 };
@@ -263,7 +237,7 @@ TEST_F(DriverTest, InTheBackgroundTouchesAndTheBackKeyReachNoOneAndAHeldFingerIs
 TEST_F(DriverTest, QuitEndsTheScriptThereAndDumpsGoOneLineEach)
 {
     EXPECT_EQ(run("find nothing\ntree\nquit\nunknown_command\n"), Driver::kExitOk);
-    std::string out = printed();
+    std::string out = printed.text();
     EXPECT_EQ(out.substr(0, 3), "[]\n");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
 }
@@ -279,7 +253,7 @@ TEST_F(DriverTest, TheLogDumpHoldsTheLinesFromTheLaunchOn)
         CommandPhase::BeforeLaunch);
     driver->addBeforeLaunchHook([] { log("launching"); });
     EXPECT_EQ(run("say early\nframes 1\nsay later\nlog\n"), Driver::kExitOk);
-    const std::string out = printed();
+    const std::string out = printed.text();
     EXPECT_EQ(out.find("early"), std::string::npos) << out;
     EXPECT_NE(out.find("\"launching\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"later\""), std::string::npos) << out;
@@ -297,7 +271,7 @@ TEST_F(DriverTest, TheLogDumpsKeepEveryLineOfTheRunPastTheEngineLogsBound)
         };
     });
     EXPECT_EQ(run("frames 1\nspam\nlog\nlogtimes\n"), Driver::kExitOk);
-    std::istringstream dumps(printed());
+    std::istringstream dumps(printed.text());
     std::string logLine, timesLine;
     ASSERT_TRUE(std::getline(dumps, logLine));
     ASSERT_TRUE(std::getline(dumps, timesLine));

@@ -5,7 +5,6 @@
 #include <rapidjson/document.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "player/Driver.h"
 #include "player/HttpCommands.h"
 #include "tests/engine/services/LoopbackHttpServer.h"
+#include "tests/player/DriverOutput.h"
 
 using namespace lark;
 using namespace lark::player;
@@ -71,20 +71,17 @@ protected:
     void SetUp() override
     {
         Logger::getInstance().setEcho(false);
-        sink = std::tmpfile();
-        output = std::make_unique<Output>(sink);
     }
     void TearDown() override
     {
         driver.reset();
         HttpClient::getInstance()->cancelAll();
         Logger::getInstance().setEcho(true);
-        std::fclose(sink);
     }
 
     int run(const std::string& listUrl, const std::string& script)
     {
-        driver = std::make_unique<Driver>(PlayerOptions{}, *output);
+        driver = std::make_unique<Driver>(PlayerOptions{}, printed.output());
         registerBuiltinCommands(*driver);
         registerHttpCommands(*driver);
         driver->setApplicationFactory(
@@ -93,26 +90,8 @@ protected:
         return driver->run(in);
     }
 
-    std::vector<std::string> printedLines()
-    {
-        std::fflush(sink);
-        std::rewind(sink);
-        std::string text;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, sink)) {
-            text.append(buffer, n);
-        }
-        std::vector<std::string> lines;
-        std::istringstream split(text);
-        for (std::string line; std::getline(split, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
-
     lark::test::LoopbackHttpServer server;
-    std::FILE* sink = nullptr;
-    std::unique_ptr<Output> output;
+    lark::test::CapturedOutput printed;
     std::unique_ptr<Driver> driver;
     std::vector<Seen> seen;
 };
@@ -132,7 +111,7 @@ TEST_F(HttpCommandsTest, HeadlessAnswersComeAtTheNextFrameAndTheDumpListsEveryRe
     EXPECT_TRUE(seen[1].succeed);
     EXPECT_EQ(seen[1].frame, 1);
 
-    const std::vector<std::string> lines = printedLines();
+    const std::vector<std::string> lines = printed.lines();
     ASSERT_EQ(lines.size(), 1u);
     rapidjson::Document dump;
     dump.Parse(lines[0].c_str());
@@ -155,7 +134,7 @@ TEST_F(HttpCommandsTest, EachRunStartsAFreshRecord)
     EXPECT_FALSE(seen[0].succeed); // refused, and still answered at the next frame
     seen.clear();
     EXPECT_EQ(run(server.url("/len/1"), "http\n"), Driver::kExitOk);
-    const std::vector<std::string> lines = printedLines();
+    const std::vector<std::string> lines = printed.lines();
     ASSERT_EQ(lines.size(), 1u);
     rapidjson::Document dump;
     dump.Parse(lines[0].c_str());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "player/BuiltinCommands.h"
 #include "player/Driver.h"
 #include "player/JavaCommands.h"
+#include "tests/player/DriverOutput.h"
 
 using namespace lark;
 using namespace lark::player;
@@ -58,41 +58,21 @@ protected:
     void SetUp() override
     {
         Logger::getInstance().setEcho(false);
-        sink = std::tmpfile();
-        output = std::make_unique<Output>(sink);
     }
     void TearDown() override
     {
         driver.reset();
         Logger::getInstance().setEcho(true);
-        std::fclose(sink);
     }
 
     int run(PlayerOptions options, const std::string& script)
     {
-        driver = std::make_unique<Driver>(options, *output);
+        driver = std::make_unique<Driver>(options, printed.output());
         registerBuiltinCommands(*driver);
         registerJavaCommands(*driver);
         driver->setApplicationFactory([this] { return new AdsApplication(seen); });
         std::istringstream in(script);
         return driver->run(in);
-    }
-
-    std::vector<std::string> printedLines()
-    {
-        std::fflush(sink);
-        std::rewind(sink);
-        std::string text;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, sink)) {
-            text.append(buffer, n);
-        }
-        std::vector<std::string> lines;
-        std::istringstream split(text);
-        for (std::string line; std::getline(split, line);) {
-            lines.push_back(line);
-        }
-        return lines;
     }
 
     // Names in order, and times to the microsecond (frame times are float sums).
@@ -105,8 +85,7 @@ protected:
         }
     }
 
-    std::FILE* sink = nullptr;
-    std::unique_ptr<Output> output;
+    lark::test::CapturedOutput printed;
     std::unique_ptr<Driver> driver;
     std::vector<std::pair<std::string, double>> seen;
 };
@@ -123,7 +102,7 @@ TEST_F(JavaCommandsTest, AutoAdsRunOnTheScriptsVirtualClockAndTheDumpListsTheCal
     // frame the clock still reads the frame's start, as for the engine's own timers.
     expectSeen({{"bannerSuccess", 59.0 / 60}, {"rewardVideoSuccess", 119.0 / 60}});
 
-    const std::vector<std::string> lines = printedLines();
+    const std::vector<std::string> lines = printed.lines();
     ASSERT_EQ(lines.size(), 1u);
     rapidjson::Document dump;
     dump.Parse(lines[0].c_str());
@@ -154,7 +133,7 @@ TEST_F(JavaCommandsTest, JavaEventCallsTheGameAtOnceAndWatchedVideoEndsTheScript
     seen.clear();
     EXPECT_EQ(run(options, "java\n"), Driver::kExitOk);
     rapidjson::Document dump;
-    const std::vector<std::string> lines = printedLines();
+    const std::vector<std::string> lines = printed.lines();
     ASSERT_FALSE(lines.empty());
     dump.Parse(lines.back().c_str());
     ASSERT_TRUE(dump.IsArray()) << lines.back();

@@ -166,7 +166,7 @@ TEST_F(ScreenshotCommand, AFileThatCannotBeWrittenStopsTheScript)
         PlayerOptions options;
         options.width = c.width;
         options.height = kShotHeight;
-        driver = std::make_unique<Driver>(options, *output);
+        driver = std::make_unique<Driver>(options, printed.output());
         registerBuiltinCommands(*driver);
         registerScreenshotCommand(*driver);
         driver->setApplicationFactory([] { return new ShotApplication(); });

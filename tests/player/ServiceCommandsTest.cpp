@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,9 +25,11 @@
 #include "player/Driver.h"
 #include "player/ServiceCommands.h"
 #include "tests/helpers/ObeyFileModes.h"
+#include "tests/player/DriverOutput.h"
 
 using namespace lark;
 using namespace lark::player;
+using lark::test::logged;
 
 namespace {
 
@@ -78,37 +79,19 @@ protected:
     // One whole player run; answers the exit status, the standard output in `printed`.
     int run(const std::string& script, const std::string& serviceUrl = {})
     {
-        std::FILE* sink = std::tmpfile();
-        Output output(sink);
+        lark::test::CapturedOutput captured;
         PlayerOptions options;
         options.dataDir = data.string();
         options.serviceUrl = serviceUrl;
-        Driver driver(options, output);
+        Driver driver(options, captured.output());
         registerBuiltinCommands(driver);
         registerServiceCommands(driver);
         driver.setApplicationFactory([this] { return new ConsentProbe(seen); });
         std::istringstream in(script);
         int status = driver.run(in);
-        std::fflush(sink);
-        std::rewind(sink);
-        printed.clear();
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, sink)) {
-            printed.append(buffer, n);
-        }
-        std::fclose(sink);
+        printed = captured.text();
         return status;
     }
-    static bool logged(const std::string& text)
-    {
-        for (const LogLine& line : Logger::getInstance().lines()) {
-            if (line.text.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     std::filesystem::path data;
     std::vector<std::string> seen;
     std::string printed;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -22,8 +21,11 @@
 #include "engine/render/Image.h"
 #include "player/BuiltinCommands.h"
 #include "player/Driver.h"
+#include "tests/player/DriverOutput.h"
 
 namespace lark::player::shots {
+
+using lark::test::logged;
 
 constexpr int kShotWidth = 40;
 constexpr int kShotHeight = 30;
@@ -62,15 +64,12 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        sink = std::tmpfile();
-        output = std::make_unique<Output>(sink);
     }
     void TearDown() override
     {
         driver.reset();
         FileUtils::getInstance().reset();
         Logger::getInstance().setEcho(true);
-        std::fclose(sink);
         std::filesystem::remove_all(folder);
     }
 
@@ -81,7 +80,7 @@ protected:
         options.width = kShotWidth;
         options.height = kShotHeight;
         options.bannerHeight = bannerHeight;
-        driver = std::make_unique<Driver>(options, *output);
+        driver = std::make_unique<Driver>(options, printed.output());
         registerBuiltinCommands(*driver);
         driver->setApplicationFactory([] { return new ShotApplication(); });
         return *driver;
@@ -95,16 +94,6 @@ protected:
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
-    bool logged(const std::string& text) const
-    {
-        for (const LogLine& line : Logger::getInstance().lines()) {
-            if (line.text.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // The picture in `file`, or null; released by the caller's RefPtr.
     RefPtr<Image> load(const std::string& file) const
     {
@@ -117,8 +106,7 @@ protected:
     }
 
     std::filesystem::path folder;
-    std::FILE* sink = nullptr;
-    std::unique_ptr<Output> output;
+    lark::test::CapturedOutput printed;
     std::unique_ptr<Driver> driver;
 };
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The driver page documents every command the player has: each name that the
 player's sources register as a driver command heads a row of a table in
-docs/driver.md (a command or a dump). Usage: check_docs.py SOURCE_DIR"""
+docs/driver.md (a command or a dump). Usage: check_docs.py SOURCE_DIR [unittest options]"""
 
 import glob
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+import lark_harness as lh  # noqa: E402
 
 REGISTERED = re.compile(r'registerCommand\(\s*"([^"]+)"')
 CODE_SPAN = re.compile(r"`([^`]+)`")
@@ -33,21 +36,17 @@ def documented_names(page):
     return names
 
 
-def main():
-    source_dir = sys.argv[1]
-    with open(os.path.join(source_dir, "docs", "driver.md"), encoding="utf-8") as f:
-        documented = documented_names(f.read())
-    registered = registered_names(source_dir)
-    if len(registered) < 20:
-        print("FAIL found only %d registered commands: %s" % (len(registered), sorted(registered)))
-        return 1
-    missing = sorted(name for name in registered if name not in documented)
-    for name in missing:
-        print("FAIL `%s` (registered in player/%s) has no row in docs/driver.md" % (name, registered[name]))
-    if not missing:
-        print("ok   all %d commands have a row: %s" % (len(registered), " ".join(sorted(registered))))
-    return 1 if missing else 0
+class DriverPage(lh.PlayerTest):
+    def test_every_registered_command_has_a_row(self):
+        with open(os.path.join(lh.paths.source_dir, "docs", "driver.md"), encoding="utf-8") as f:
+            documented = documented_names(f.read())
+        registered = registered_names(lh.paths.source_dir)
+        # A pattern that stopped matching the sources would pass with nothing to check.
+        self.assertGreaterEqual(len(registered), 20, "registered commands found: %s" % sorted(registered))
+        missing = ["`%s` (registered in player/%s)" % (name, registered[name])
+                   for name in sorted(registered) if name not in documented]
+        self.assertEqual(missing, [], "commands without a row in docs/driver.md")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    lh.main(__doc__, ["source_dir"])

@@ -1,26 +1,23 @@
 #!/usr/bin/env python3
-"""End-to-end checks of the headless player: runs the real binary on the scripts in
-this folder and checks standard output (one JSON line per dump), standard error and
-the exit status. Usage: check_player.py PLAYER SCRIPT_DIR"""
+"""End-to-end checks of the headless player on its demo scene: runs the real binary on
+the scripts in this folder and on the bundled demo walk, and checks standard output
+(one JSON line per dump), standard error, the exit status and the walk's screenshots.
+Usage: check_player.py PLAYER SCRIPT_DIR [unittest options: -v, -k PATTERN, TEST...]"""
 
-import json
 import os
 import shutil
 import struct
-import subprocess
 import sys
-import tempfile
+import threading
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+import lark_harness as lh  # noqa: E402
+from lark_harness import FRAME, log_texts  # noqa: E402
 
 FIELDS = ["name", "tag", "visible", "shown", "opacity", "x", "y", "w", "h",
           "scaleX", "scaleY", "rotation", "parent"]
-FRAME = 1.0 / 60.0
-
-PLAYER = ""
-SCRIPTS = ""
-DATA = ""
-ASSETS = ""
-failures = []
+WALK_SHOTS = ["demo-burst.png", "demo-cell.png", "demo-end.png", "demo-start.png", "demo-widgets.png"]
 
 
 def write_png(path, side):
@@ -44,194 +41,169 @@ def write_png(path, side):
         f.write(chunk(b"IEND", b""))
 
 
-def run(args, stdin=None):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    # These scripts play the demo scene of their fixture pack, not the game.
-    proc = subprocess.run([PLAYER, "--demo"] + args, input=stdin, capture_output=True, text=True,
-                          env=env, timeout=120)
-    return proc.returncode, proc.stdout, proc.stderr
+_pack_lock = threading.Lock()
+_pack = []
 
 
-def run_script(name, extra=()):
-    return run(["--headless", "--assets", ASSETS, "--data", DATA, "--script", os.path.join(SCRIPTS, name)]
-               + list(extra))
+def fixture_pack():
+    """The scripts' small pack: this folder's layout and a drawn star, copied once."""
+    with _pack_lock:
+        if not _pack:
+            pack = os.path.join(lh.scratch("assets"), "pack")
+            shutil.copytree(os.path.join(lh.paths.script_dir, "assets"), pack)
+            write_png(os.path.join(pack, "demo", "star.png"), 96)
+            _pack.append(pack)
+        return _pack[0]
 
 
-def run_stdin(text):
-    return run(["--headless", "--assets", ASSETS, "--data", DATA, "--script", "-"], stdin=text)
-
-
-def dumps(stdout):
-    """Every stdout line must be one JSON document."""
-    lines = stdout.split("\n")
-    check(lines[-1] == "", "stdout ends with a newline")
-    return [json.loads(line) for line in lines[:-1]]
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-    return cond
-
-
-def log_texts(entries):
-    # `log` gives the lines themselves, `logtimes` each with its time.
-    return [e if isinstance(e, str) else e["text"] for e in entries]
-
-
-def entry(entries, text):
+def entry(test, entries, text):
+    """The one `logtimes` entry of `text`."""
     found = [e for e in entries if e["text"] == text]
-    check(len(found) == 1, "exactly one log line %r in %r" % (text, log_texts(entries)))
-    return found[0] if found else {"t": None}
+    test.assertEqual(len(found), 1, "exactly one log line %r in %r" % (text, log_texts(entries)))
+    return found[0]
 
 
-def close(a, b):
-    return a is not None and abs(a - b) <= 1e-6
+def box(node):
+    """(left, bottom, right, top) of a find entry's world box."""
+    return lh.edges(node)
 
 
-# ---- cases ---------------------------------------------------------------------------
+class DemoScene(lh.PlayerTest):
+    """The demo scene (--demo) on the fixture pack, or on the bundled one."""
 
-def case_dumps():
-    rc, out, err = run_script("dumps.script")
-    check(rc == 0, "dumps: exit 0, got %d: %s" % (rc, err))
-    docs = dumps(out)
-    if not check(len(docs) == 5, "dumps: five lines, got %d" % len(docs)):
-        return
-    shuzi, secret, star, tree, log = docs
-    check([o["tag"] for o in shuzi] == [1, 2, 3], "find shuzi: the three buttons in draw order")
-    for o in shuzi + secret + star:
-        check(list(o.keys()) == FIELDS, "find: exactly the contract's fields, got %s" % list(o.keys()))
-    check(all(o["shown"] and o["parent"] == "demo_row" for o in shuzi), "buttons shown, under demo_row")
-    check(shuzi[0]["w"] == 140 and shuzi[0]["h"] == 140, "button size in world points")
-    check(shuzi[1]["x"] - shuzi[0]["x"] == 170, "buttons 170 points apart")
-    check(len(secret) == 1 and secret[0]["visible"] is True and secret[0]["shown"] is False
-          and secret[0]["parent"] == "demo_hidden", "node under a hidden parent: visible, not shown")
-    check(len(star) == 1 and star[0]["name"] == "demo_star", "@PICTURE finds the sprite")
-    check(star and (star[0]["w"], star[0]["h"]) == (96, 96), "the sprite has its picture's size")
-    check(tree["name"] == "demo_scene" and tree["parent"] is None, "tree: the scene at the root")
-    check(list(tree.keys()) == FIELDS + ["children"], "tree: find's fields plus children")
-    check([c["name"] for c in tree["children"]] == ["demo"], "tree: the layout under the scene")
-    layout = tree["children"][0]
-    names = [c["name"] for c in layout["children"]]
-    # By depth, then file order: "bg" (-1) first, the cards (0, 1, 2) apart, the star (5) last.
-    check(names == ["bg", "demo_row", "demo_card", "demo_hidden", "demo_mover", "demo_card", "demo_card",
-                    "demo_star"], "tree: children in draw order, got %s" % names)
-    row = [c for c in layout["children"] if c["name"] == "demo_row"]
-    check(row and [c["tag"] for c in row[0]["children"]] == [1, 2, 3], "tree nests the buttons")
-    check(isinstance(log, list) and all(isinstance(e, str) for e in log) and "demo launched" in log,
-          "log dump: the lines themselves, the launch line among them")
+    def script(self, name, *options):
+        return lh.Player(lh.paths.player, assets=fixture_pack(), options=["--demo"]).run(
+            "", *options, script_from=os.path.join(lh.paths.script_dir, name))
+
+    def stdin(self, text):
+        return lh.Player(lh.paths.player, assets=fixture_pack(), options=["--demo"]).run(text)
+
+    def bundled(self, text="", *options, **how):
+        return lh.Player(lh.paths.player, options=["--demo"]).run(text, *options, **how)
+
+    def ran(self, run, dumps, what):
+        self.assertRan(run, what)
+        self.assertEqual(len(run.docs), dumps, "%s: dumps" % what)
+        return run.docs
 
 
-def case_tap():
-    rc, out, err = run_script("tap.script")
-    check(rc == 0, "tap: exit 0, got %d: %s" % (rc, err))
-    docs = dumps(out)
-    if not check(len(docs) == 2, "tap: two dumps"):
-        return
-    found, log = docs
-    check(len(found) == 1 and found[0]["tag"] == 3, "find NAME#TAG matches that tag only")
-    texts = [t for t in log_texts(log) if t.startswith("demo ")]
-    # The card stack's top one (#3) is hidden: the tap reaches #2. Ids other than 0 work
-    # as well; a tap on empty ground reaches the background.
-    check(texts == ["demo launched", "demo tap 1 on shuzi#2", "demo tap 2 on demo_card#2",
-                    "demo tap 3 on shuzi#3", "demo tap 4 on bg#-1", "demo back"], "tap log, got %s" % texts)
+class Scripts(DemoScene):
+    def test_dumps(self):
+        shuzi, secret, star, tree, log = self.ran(self.script("dumps.script"), 5, "dumps")
+        self.assertEqual([o["tag"] for o in shuzi], [1, 2, 3], "find shuzi: the three buttons in draw order")
+        for o in shuzi + secret + star:
+            self.assertEqual(list(o.keys()), FIELDS, "find: exactly the contract's fields")
+        self.assertTrue(all(o["shown"] and o["parent"] == "demo_row" for o in shuzi), "buttons shown, under demo_row")
+        self.assertEqual((shuzi[0]["w"], shuzi[0]["h"]), (140, 140), "button size in world points")
+        self.assertEqual(shuzi[1]["x"] - shuzi[0]["x"], 170, "buttons 170 points apart")
+        node = self.one(secret, "demo_secret")
+        self.assertEqual((node["visible"], node["shown"], node["parent"]), (True, False, "demo_hidden"),
+                         "node under a hidden parent: visible, not shown")
+        sprite = self.one(star, "@demo/star.png")
+        self.assertEqual(sprite["name"], "demo_star", "@PICTURE finds the sprite")
+        self.assertEqual((sprite["w"], sprite["h"]), (96, 96), "the sprite has its picture's size")
+        self.assertEqual((tree["name"], tree["parent"]), ("demo_scene", None), "tree: the scene at the root")
+        self.assertEqual(list(tree.keys()), FIELDS + ["children"], "tree: find's fields plus children")
+        self.assertEqual([c["name"] for c in tree["children"]], ["demo"], "tree: the layout under the scene")
+        layout = tree["children"][0]
+        # By depth, then file order: "bg" (-1) first, the cards (0, 1, 2) apart, the star (5) last.
+        self.assertEqual([c["name"] for c in layout["children"]],
+                         ["bg", "demo_row", "demo_card", "demo_hidden", "demo_mover", "demo_card", "demo_card",
+                          "demo_star"], "tree: children in draw order")
+        row = [c for c in layout["children"] if c["name"] == "demo_row"]
+        self.assertEqual([c["tag"] for c in row[0]["children"]], [1, 2, 3], "tree nests the buttons")
+        self.assertTrue(isinstance(log, list) and all(isinstance(e, str) for e in log) and "demo launched" in log,
+                        "log dump: the lines themselves, the launch line among them: %s" % log)
+
+    def test_tap(self):
+        found, log = self.ran(self.script("tap.script"), 2, "tap")
+        self.assertEqual(self.one(found, "shuzi#3")["tag"], 3, "find NAME#TAG matches that tag only")
+        texts = [t for t in log_texts(log) if t.startswith("demo ")]
+        # The card stack's top one (#3) is hidden: the tap reaches #2. Ids other than 0 work
+        # as well; a tap on empty ground reaches the background.
+        self.assertEqual(texts, ["demo launched", "demo tap 1 on shuzi#2", "demo tap 2 on demo_card#2",
+                                 "demo tap 3 on shuzi#3", "demo tap 4 on bg#-1", "demo back"], "tap log")
+
+    def test_time(self):
+        mover, log = self.ran(self.script("time.script"), 2, "time")
+        # The layout's timeline moves demo_mover 600 points in 60 frames; 10 frames: 100.
+        self.assertNear(self.one(mover, "demo_mover")["x"], 125, 0.01, "frames run the actions")
+        rows = (("demo tap 1 on shuzi#1", 11, "frames 10 then tap: the up comes after one frame"),
+                # Then the tap's second frame, 60 frames of wait, and one more.
+                ("demo tap 2 on shuzi#2", 73, "wait 1 then tap"),
+                ("demo ready", 29, "the 0.5 s timer fires in frame 30"),
+                # Two seconds and 30 frames in the background run nothing: the clock stands still.
+                ("demo tap 3 on shuzi#3", 75, "background time does not pass for the engine"))
+        for text, frames, what in rows:
+            with self.subTest(line=text):
+                self.assertNear(entry(self, log, text)["t"], frames * FRAME, 1e-6, what)
+        self.assertNear(entry(self, log, "demo background")["t"], entry(self, log, "demo foreground")["t"], 1e-6,
+                        "background and foreground at the same engine time")
+
+    def test_drag(self):
+        first, second, log = self.ran(self.script("drag.script"), 3, "drag")
+        self.assertEqual((self.one(first)["x"], first[0]["y"]), (576, 300), "star dragged to 576 300")
+        self.assertEqual((self.one(second)["x"], second[0]["y"]), (100.5, 900), "second drag by name")
+        drops = [t for t in log_texts(log) if t.startswith("demo drop")]
+        self.assertEqual(drops, ["demo drop demo_star#-1 at 576.0 300.0", "demo drop demo_star#-1 at 100.5 900.0"],
+                         "drops logged")
+
+    def test_errors(self):
+        # (script, status, line and word named on stderr, dumps before the stop)
+        for name, status, named, dumps in (("unknown_command.script", 2, ("script line 4:", "jump"), 1),
+                                           ("missing_node.script", 1, ("script line 3:", "missing_node"), 0),
+                                           # a node under a hidden parent is found but cannot be tapped
+                                           ("hidden_node.script", 1, ("script line 3:", "demo_secret"), 1)):
+            with self.subTest(script=name):
+                r = self.script(name)
+                self.assertEqual(r.status, status, r.describe())
+                for word in named:
+                    self.assertIn(word, r.err)
+                self.assertEqual(len(r.docs), dumps, "the lines before it ran, none after")
+
+        # A known command whose arguments do not read cannot act: status 1, not 2.
+        for text, message in (("wait x\n", "S must be a number"), ("frames -1\n", "N must be a whole number"),
+                              ("tap\n", "missing P"), ("down 1 1 -2\n", "touch id"),
+                              ("key menu\n", "the only key is back")):
+            with self.subTest(line=text):
+                r = self.stdin("log\n" + text)
+                self.assertEqual(r.status, 1, r.describe())
+                self.assertIn("script line 2:", r.err)
+                self.assertIn(message, r.err)
+
+    def test_determinism(self):
+        for name in ("time.script", "tap.script", "drag.script"):
+            with self.subTest(script=name):
+                first, second = self.script(name), self.script(name)
+                self.assertEqual(first.status, 0, first.describe())
+                self.assertEqual((first.status, first.out), (second.status, second.out), "two runs print the same")
 
 
-def case_time():
-    rc, out, err = run_script("time.script")
-    check(rc == 0, "time: exit 0, got %d: %s" % (rc, err))
-    docs = dumps(out)
-    if not check(len(docs) == 2, "time: two dumps"):
-        return
-    mover, log = docs
-    # The layout's timeline moves demo_mover 600 points in 60 frames; 10 frames: 100.
-    check(len(mover) == 1 and abs(mover[0]["x"] - 125) < 0.01, "frames run the actions, got %s" % mover)
-    # A tap's up comes after one frame: 10 + 1 frames in.
-    t1 = entry(log, "demo tap 1 on shuzi#1")["t"]
-    check(close(t1, 11 * FRAME), "frames 10 then tap: t = 11 frames, got %s" % t1)
-    # Then the tap's second frame, 60 frames of wait, and one more.
-    t2 = entry(log, "demo tap 2 on shuzi#2")["t"]
-    check(close(t2, 73 * FRAME), "wait 1 then tap: t = 73 frames, got %s" % t2)
-    check(close(entry(log, "demo ready")["t"], 29 * FRAME), "the 0.5 s timer fires in frame 30")
-    # Two seconds and 30 frames in the background run nothing: the clock stands still.
-    t3 = entry(log, "demo tap 3 on shuzi#3")["t"]
-    check(close(t3, 75 * FRAME), "background time does not pass for the engine, got %s" % t3)
-    check(close(entry(log, "demo background")["t"], entry(log, "demo foreground")["t"]),
-          "background and foreground at the same engine time")
+class BundledDemo(DemoScene):
+    def test_walk(self):
+        # The bundled demo walks the pack the build made and names its screenshot folder;
+        # headless when told so, and for want of a display.
+        for headless in (True, False):
+            with self.subTest(headless=headless):
+                data = lh.scratch("demo-data")
+                r = self.bundled(data=data, script_from=None, headless=headless)
+                self.assertEqual((r.status, r.out), (0, ""), r.describe())
+                folder = os.path.join(data, "demo-screenshots")
+                self.assertIn(folder, r.err, "names its screenshot folder on stderr")
+                self.assertIn("demo tap 1 on star#1", r.err, "walks the demo layout")
+                self.assertIn("demo drop star#1", r.err, "walks the demo layout")
+                shots = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+                self.assertEqual(shots, WALK_SHOTS, "the walk's screenshots")
+                for shot in shots:
+                    picture = lh.Picture(os.path.join(folder, shot))
+                    self.assertEqual((picture.width, picture.height), (768, 1024), shot + " at the default size")
 
-
-def case_drag():
-    rc, out, err = run_script("drag.script")
-    check(rc == 0, "drag: exit 0, got %d: %s" % (rc, err))
-    docs = dumps(out)
-    if not check(len(docs) == 3, "drag: three dumps"):
-        return
-    first, second, log = docs
-    check(len(first) == 1 and (first[0]["x"], first[0]["y"]) == (576, 300), "star dragged to 576 300, got %s" % first)
-    check(len(second) == 1 and (second[0]["x"], second[0]["y"]) == (100.5, 900), "second drag by name")
-    drops = [t for t in log_texts(log) if t.startswith("demo drop")]
-    check(drops == ["demo drop demo_star#-1 at 576.0 300.0", "demo drop demo_star#-1 at 100.5 900.0"],
-          "drops logged, got %s" % drops)
-
-
-def case_errors():
-    rc, out, err = run_script("unknown_command.script")
-    check(rc == 2, "unknown command: exit 2, got %d" % rc)
-    check("script line 4:" in err and "jump" in err, "unknown command: line 4 named, got %r" % err)
-    check(len(dumps(out)) == 1, "unknown command: the line before it still ran")
-
-    rc, out, err = run_script("missing_node.script")
-    check(rc == 1, "tap missing_node: exit 1, got %d" % rc)
-    check("script line 3:" in err and "missing_node" in err, "tap missing_node: line named, got %r" % err)
-    check(out == "", "nothing after the failed line ran")
-
-    rc, out, err = run_script("hidden_node.script")
-    check(rc == 1 and "script line 3:" in err, "a node under a hidden parent cannot be tapped")
-    check(len(dumps(out)) == 1, "but it is found")
-
-    bad_lines = [
-        ("wait x\n", "S must be a number"),
-        ("frames -1\n", "N must be a whole number"),
-        ("tap\n", "missing P"),
-        ("down 1 1 -2\n", "touch id"),
-        ("key menu\n", "the only key is back"),
-    ]
-    # A known command whose arguments do not read cannot act: status 1, not 2.
-    for text, message in bad_lines:
-        rc, out, err = run_stdin("log\n" + text)
-        check(rc == 1 and "script line 2:" in err and message in err,
-              "bad line %r: exit 1 at line 2 saying %r, got %d %r" % (text, message, rc, err))
-    # A stray event reaches the engine's dispatch, which drops it.
-    rc, out, err = run_stdin("up 1 1 5\ncancel 3\nlog\n")
-    check(rc == 0 and len(dumps(out)) == 1, "events of a touch that is not down: exit 0, got %d %r" % (rc, err))
-
-    for args in (["--size", "0x0"], ["--bogus"], ["--ads", "x"], ["--script", "/nonexistent/x.script"],
-                 ["--assets", "/nonexistent/pack"], ["positional"]):
-        rc, out, err = run(["--headless", "--assets", ASSETS, "--data", DATA] + args, stdin="")
-        check(rc == 2 and out == "", "bad command line %s: exit 2, nothing on stdout, got %d" % (args, rc))
-
-
-def case_determinism():
-    for name in ("time.script", "tap.script", "drag.script"):
-        first = run_script(name)
-        second = run_script(name)
-        check(first[0] == 0 and first[:2] == second[:2], "%s: two runs print the same" % name)
-
-
-def case_demo():
-    # The bundled demo walks the pack the build made.
-    rc, out, err = run(["--headless", "--data", DATA])
-    check(rc == 0, "demo: exit 0, got %d: %s" % (rc, err))
-    check(out == "", "demo: nothing on stdout")
-    check("screenshots" in err and DATA in err, "demo: names its screenshot folder on stderr")
-    check("demo tap 1 on star#1" in err and "demo drop star#1" in err, "demo: walks the demo layout")
-
-    # Without a layout the demo scene is empty but the player still runs.
-    empty = os.path.join(DATA, "empty-pack")
-    os.makedirs(empty, exist_ok=True)
-    rc, out, err = run(["--headless", "--assets", empty, "--data", DATA, "--script", "-"], stdin="tree\n")
-    check(rc == 0 and "no layout demo/demo.csb" in err, "no demo layout: logged, exit 0")
-    check(dumps(out) and dumps(out)[0]["children"] == [], "no demo layout: an empty scene")
+    def test_without_a_layout(self):
+        # Without a layout the demo scene is empty but the player still runs.
+        r = lh.Player(lh.paths.player, assets=lh.scratch("empty-pack"), options=["--demo"]).run("tree\n")
+        self.assertRan(r, "no demo layout")
+        self.assertIn("no layout demo/demo.csb", r.err, "no demo layout: logged")
+        self.assertEqual(self.one([r.docs[0]] if r.docs else [], "tree")["children"], [], "an empty scene")
 
 
 WIDGET_WALK = """wait 0.5
@@ -263,93 +235,75 @@ logtimes
 """
 
 
-def box(node):
-    """(left, bottom, right, top) of a find entry's world box."""
-    return (node["x"] - node["w"] / 2, node["y"] - node["h"] / 2, node["x"] + node["w"] / 2, node["y"] + node["h"] / 2)
+class DemoWidgets(DemoScene):
+    def test_widgets(self):
+        # The widgets of the bundled pack's demo, built in code into its layout.
+        docs = self.ran(self.bundled(WIDGET_WALK), 16, "widgets")
+        (hand_a, hand_b, hand_c, particle, star, particle_after, band, snapshot, cells, cells_paged,
+         slot, board, board_dragged, sound_on, sound_off, log) = docs
+        texts = log_texts(log)
 
+        with self.subTest("frame animation"):
+            # The hand's frames change every 0.15 s: 0.5 s in it shows its fourth, 9 frames later the first again.
+            self.assertEqual(([n["name"] for n in hand_a], hand_b, [n["name"] for n in hand_c]),
+                             (["hand"], [], ["hand"]), "tap4 at 0.5 s, tap1 0.15 s later")
 
-def case_demo_widgets():
-    # The widgets of the bundled pack's demo, built in code into its layout.
-    rc, out, err = run(["--headless", "--data", DATA, "--script", "-"], stdin=WIDGET_WALK)
-    check(rc == 0, "widgets: exit 0, got %d: %s" % (rc, err))
-    docs = dumps(out)
-    if not check(len(docs) == 16, "widgets: sixteen dumps, got %d" % len(docs)):
-        return
-    (hand_a, hand_b, hand_c, particle, star, particle_after, band, snapshot, cells, cells_paged,
-     slot, board, board_dragged, sound_on, sound_off, log) = docs
-    texts = log_texts(log)
+        with self.subTest("particles"):
+            # A real system from the plist, moved to the tapped star, that emits and dies out.
+            system = self.one(particle, "the layout's Particle")
+            self.assertTrue(system["shown"] and system["parent"] == "demo", "the layout's Particle: %s" % system)
+            self.assertFalse(any("placeholder" in t or "could not be made" in t for t in texts),
+                             "particles made from the plist")
+            self.assertAt(self.one(particle_after, "Particle"), self.one(star, "star#1")["x"], star[0]["y"], 0.01,
+                          "the burst starts at the tapped star")
+            burst = entry(self, log, "demo burst at star#1")["t"]
+            overs = [(e["t"], e["text"]) for e in log if e["text"].startswith("demo burst over: ") and e["t"] > burst]
+            self.assertTrue(overs, "the burst ends: %s" % texts)
+            t, text = overs[0]
+            count = int(text.split()[3])
+            # xiaoxing.plist: at most 120 particles, emitting 0.15 s, each living 0.45 to 0.95 s.
+            self.assertTrue(0 < count <= 120, "burst of 1..120 particles, got %d" % count)
+            self.assertTrue(0.45 <= t - burst <= 1.1 + 2 * FRAME, "the burst dies out in 0.45..1.1 s, got %.3f"
+                            % (t - burst))
 
-    # The hand's frames change every 0.15 s: 0.5 s in it shows its fourth, 9 frames later the first again.
-    check([n["name"] for n in hand_a] == ["hand"] and hand_b == [] and [n["name"] for n in hand_c] == ["hand"],
-          "frame animation: tap4 at 0.5 s, tap1 0.15 s later, got %s %s %s" % (hand_a, hand_b, hand_c))
+        with self.subTest("colour layer and snapshot"):
+            layer = self.one(band, "menu_band")
+            self.assertTrue(layer["shown"] and layer["w"] == 768 and layer["parent"] == "menu_bar",
+                            "the colour layer spans the menu bar: %s" % layer)
+            shot = self.one(snapshot, "snapshot")
+            self.assertEqual(shot["parent"], "snapshot_slot", "the snapshot sprite")
+            self.assertNear(shot["w"] / shot["h"], 768 / 1024, 0.01, "the snapshot has the window's shape")
 
-    # A real system from the plist, moved to the tapped star, that emits and dies out.
-    check(len(particle) == 1 and particle[0]["shown"] and particle[0]["parent"] == "demo", "the layout's Particle")
-    check(not any("placeholder" in t or "could not be made" in t for t in texts), "particles made from the plist")
-    if star and particle_after:
-        check(abs(particle_after[0]["x"] - star[0]["x"]) < 0.01 and abs(particle_after[0]["y"] - star[0]["y"]) < 0.01,
-              "the burst starts at the tapped star, got %s vs %s" % (particle_after, star))
-    burst = entry(log, "demo burst at star#1")["t"]
-    overs = [(e["t"], e["text"]) for e in log
-             if e["text"].startswith("demo burst over: ") and burst is not None and e["t"] > burst]
-    if check(overs, "the burst ends, got %s" % texts):
-        t, text = overs[0]
-        count = int(text.split()[3])
-        # xiaoxing.plist: at most 120 particles, emitting 0.15 s, each living 0.45 to 0.95 s.
-        check(0 < count <= 120, "burst of 1..120 particles, got %d" % count)
-        check(0.45 <= t - burst <= 1.1 + 2 * FRAME, "the burst dies out in 0.45..1.1 s, got %.3f" % (t - burst))
+        with self.subTest("table"):
+            # Four 68-point cells fill the 272-point view; the next button pages on by four.
+            tags = sorted(c["tag"] for c in cells)
+            self.assertTrue(set(range(4)) <= set(tags) and max(tags) <= 4, "cells in view at the start: %s" % tags)
+            tags = sorted(c["tag"] for c in cells_paged)
+            self.assertTrue(set(range(4, 8)) <= set(tags) and min(tags) >= 3 and max(tags) <= 8,
+                            "cells after next: %s" % tags)
+            self.assertIn("demo menu next", texts, "the next button logs")
+            taps = [t for t in texts if t.startswith("demo table ") or t.startswith("demo tap ")]
+            # Only the star tap reaches the layout; the table takes its own tap.
+            self.assertTrue(len(taps) == 2 and taps[0] == "demo tap 1 on star#1"
+                            and taps[1].startswith("demo table cell 5: "), "the cell tap is the table's: %s" % taps)
 
-    check(len(band) == 1 and band[0]["shown"] and band[0]["w"] == 768 and band[0]["parent"] == "menu_bar",
-          "the colour layer spans the menu bar, got %s" % band)
-    if check(len(snapshot) == 1 and snapshot[0]["parent"] == "snapshot_slot", "the snapshot sprite, got %s" % snapshot):
-        check(abs(snapshot[0]["w"] / snapshot[0]["h"] - 768 / 1024) < 0.01, "the snapshot has the window's shape")
+        with self.subTest("scroll view"):
+            # The board's top-left corner starts in the view's; dragged left and up, it coasts on and
+            # comes to rest within the limits.
+            view, start, moved = box(slot[0]), box(board[0]), box(board_dragged[0])
+            self.assertTrue(lh.near(start[0], view[0], 0.01) and lh.near(start[3], view[3], 0.01),
+                            "board starts at its top-left corner: %s in %s" % (start, view))
+            self.assertTrue(moved[0] < start[0] and moved[3] > start[3], "the drag moves the board: %s -> %s"
+                            % (start, moved))
+            eps = 0.01
+            self.assertTrue(moved[0] <= view[0] + eps and moved[1] <= view[1] + eps and moved[2] >= view[2] - eps
+                            and moved[3] >= view[3] - eps, "the board still covers the view: %s over %s"
+                            % (moved, view))
 
-    # Four 68-point cells fill the 272-point view; the next button pages on by four.
-    tags = sorted(c["tag"] for c in cells)
-    check(set(range(4)) <= set(tags) and max(tags) <= 4, "cells in view at the start, got %s" % tags)
-    tags = sorted(c["tag"] for c in cells_paged)
-    check(set(range(4, 8)) <= set(tags) and min(tags) >= 3 and max(tags) <= 8, "cells after next, got %s" % tags)
-    check("demo menu next" in texts, "the next button logs")
-    taps = [t for t in texts if t.startswith("demo table ") or t.startswith("demo tap ")]
-    # Only the star tap reaches the layout; the table takes its own tap.
-    check(len(taps) == 2 and taps[0] == "demo tap 1 on star#1" and taps[1].startswith("demo table cell 5: "),
-          "the cell tap is the table's, got %s" % taps)
-
-    # The board's top-left corner starts in the view's; dragged left and up, it coasts on and
-    # comes to rest within the limits.
-    view, start, moved = box(slot[0]), box(board[0]), box(board_dragged[0])
-    check(abs(start[0] - view[0]) < 0.01 and abs(start[3] - view[3]) < 0.01, "board starts at its top-left corner")
-    check(moved[0] < start[0] and moved[3] > start[3], "the drag moves the board, got %s -> %s" % (start, moved))
-    eps = 0.01
-    check(moved[0] <= view[0] + eps and moved[1] <= view[1] + eps and moved[2] >= view[2] - eps
-          and moved[3] >= view[3] - eps,
-          "the board still covers the view, got %s over %s" % (moved, view))
-
-    check(sound_on and not sound_on[0]["visible"] and sound_off and sound_off[0]["shown"]
-          and "demo menu sound off" in texts, "the sound buttons stand in for each other")
-
-
-def main():
-    global PLAYER, SCRIPTS, DATA, ASSETS
-    PLAYER, SCRIPTS = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory(prefix="lark-player-test-") as scratch:
-        DATA = os.path.join(scratch, "data")
-        ASSETS = os.path.join(scratch, "assets")
-        shutil.copytree(os.path.join(SCRIPTS, "assets"), ASSETS)
-        write_png(os.path.join(ASSETS, "demo", "star.png"), 96)
-        cases = [case_dumps, case_tap, case_time, case_drag, case_errors, case_determinism, case_demo,
-                 case_demo_widgets]
-        for case in cases:
-            before = len(failures)
-            try:
-                case()
-            except Exception as error:  # a crash in a case is a failure of that case
-                failures.append("%s raised %r" % (case.__name__, error))
-            print("%s %s" % ("ok  " if len(failures) == before else "FAIL", case.__name__))
-    for failure in failures:
-        print("  failed: " + failure)
-    return 1 if failures else 0
+        with self.subTest("sound buttons"):
+            self.assertTrue(sound_on and not sound_on[0]["visible"] and sound_off and sound_off[0]["shown"]
+                            and "demo menu sound off" in texts, "the sound buttons stand in for each other")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    lh.main(__doc__, ["player", "script_dir"], workers=4)

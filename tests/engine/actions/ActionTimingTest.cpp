@@ -107,7 +107,7 @@ TEST_F(ActionTiming, NestedSequencesAndEasesKeepTheClock)
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
 }
 
-TEST_F(ActionTiming, SequenceSkipsNullPartsAndRestartsARepeatedPart)
+TEST_F(ActionTiming, SequenceSkipsNullStepsAndRestartsARepeatedStep)
 {
     Node* node = addNode();
     auto* hop = MoveBy::create(0.1f, Vec2(10.0f, 0.0f));

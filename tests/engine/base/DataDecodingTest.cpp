@@ -2,37 +2,23 @@
 // forms writers produce (line breaks, no padding), refusals, and the size cap at its
 // exact edge.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/base/DataDecoding.h"
+#include "tests/engine/render/PictureFixtures.h"
 
 using namespace lark;
 
 namespace {
 
+using lark::filetest::deflateWith;
+
 std::vector<std::uint8_t> bytes(const std::string& text)
 {
     return {text.begin(), text.end()};
-}
-
-// A stream straight from zlib: windowBits 15 gives the zlib wrapper, 31 the gzip one.
-std::vector<std::uint8_t> deflateWith(const std::vector<std::uint8_t>& data, int windowBits)
-{
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())) + 32);
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
 }
 
 std::vector<std::uint8_t> patterned(std::size_t size)

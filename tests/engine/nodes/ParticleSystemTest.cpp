@@ -3,7 +3,6 @@
 // by frame, the cap on live particles, where particles live when the emitter moves,
 // the motion of both modes, seeding, drawing, the layout hook and the game's files.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -92,22 +91,6 @@ std::string base64(const std::vector<std::uint8_t>& data)
             out += '\n'; // wrapped, as property-list writers do
         }
     }
-    return out;
-}
-
-// windowBits 31: gzip wrapper; 15: zlib wrapper.
-std::vector<std::uint8_t> deflateWith(const std::vector<std::uint8_t>& data, int windowBits)
-{
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())) + 32);
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
     return out;
 }
 
@@ -411,8 +394,8 @@ TEST_F(ParticleSystemTest, DecodesEmbeddedTextureData)
         std::vector<std::uint8_t> data;
     };
     const Case cases[] = {
-        {"gzip", deflateWith(png, 31)},
-        {"zlib", deflateWith(png, 15)},
+        {"gzip", filetest::deflateWith(png, 31)},
+        {"zlib", filetest::deflateWith(png, 15)},
         {"plain", png},
     };
     for (const Case& c : cases) {
@@ -456,9 +439,9 @@ TEST_F(ParticleSystemTest, BrokenEmbeddedDataLeavesTheSystemWithoutATextureAndOn
     const Case cases[] = {
         {"not base64", "@@@@", "not base64"},
         {"not a stream", base64(std::vector<std::uint8_t>(40, 0x41)), "does not inflate"},
-        {"cut stream", base64(deflateWith(picturePng(), 31)).substr(0, 40), "does not inflate"},
-        {"not a picture", base64(deflateWith(notPicture, 31)), ""}, // the picture decoder says why
-        {"too large", base64(deflateWith(bomb, 31)), "inflates past"},
+        {"cut stream", base64(filetest::deflateWith(picturePng(), 31)).substr(0, 40), "does not inflate"},
+        {"not a picture", base64(filetest::deflateWith(notPicture, 31)), ""}, // the picture decoder says why
+        {"too large", base64(filetest::deflateWith(bomb, 31)), "inflates past"},
     };
     for (const Case& c : cases) {
         Logger::getInstance().clear();

@@ -1,6 +1,6 @@
 // Helpers for tests that need files on disk: a scratch folder removed afterwards,
-// and PNG / JPEG writers that go straight to the libraries, so that a decoder is
-// never tested only against its own encoder.
+// and PNG / JPEG writers and deflate streams that go straight to the libraries, so
+// that a decoder is never tested only against its own encoder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -191,6 +191,22 @@ inline std::string lastLogLine()
 {
     auto lines = Logger::getInstance().lines();
     return lines.empty() ? std::string() : lines.back().text;
+}
+
+// A stream straight from zlib: windowBits 15 gives the zlib wrapper, 31 the gzip one.
+inline std::vector<std::uint8_t> deflateWith(const std::vector<std::uint8_t>& data, int windowBits)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())) + 32);
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
 }
 
 } // namespace lark::filetest

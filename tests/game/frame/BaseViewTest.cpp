@@ -78,7 +78,8 @@ protected:
         lark::Director::getInstance()->runWithScene(lark::Scene::create());
     }
     static lark::EventDispatcher* dispatcher() { return lark::Director::getInstance()->getEventDispatcher(); }
-    static void tap(Vec2 p)
+    // Down and up in the same frame.
+    static void tapAtOnce(Vec2 p)
     {
         dispatcher()->handleTouchDown(0, p);
         dispatcher()->handleTouchUp(0, p);
@@ -103,7 +104,7 @@ TEST_F(BaseViewTest, ViewIsCompleteWhenCreated)
 TEST_F(BaseViewTest, TouchesReachTheHandlersOnlyOnStage)
 {
     RefPtr<ViewProbe> view(ViewProbe::create(&journal, "view"));
-    tap({10, 10});
+    tapAtOnce({10, 10});
     EXPECT_TRUE(journal.empty()) << "off stage";
 
     root()->addChild(view.get());
@@ -116,13 +117,13 @@ TEST_F(BaseViewTest, TouchesReachTheHandlersOnlyOnStage)
     journal.clear();
     root()->removeChild(view.get(), false);
     root()->addChild(view.get());
-    tap({10, 10});
+    tapAtOnce({10, 10});
     EXPECT_EQ(journal, (std::vector<std::string>{"view down", "view up"}))
         << "leaving without clean-up and coming back: still one listener";
 
     journal.clear();
     root()->removeChild(view.get(), true);
-    tap({10, 10});
+    tapAtOnce({10, 10});
     EXPECT_TRUE(journal.empty());
 }
 
@@ -137,19 +138,19 @@ TEST_F(BaseViewTest, PublisherPanelsThenGamePanelsThenViews)
     root()->addChild(panel);
     root()->addChild(view);
 
-    tap({10, 10});
+    tapAtOnce({10, 10});
     EXPECT_EQ(journal, (std::vector<std::string>{"publisher down", "publisher up"}));
 
     journal.clear();
     publisher->clearEvent(true);
-    tap({10, 10});
+    tapAtOnce({10, 10});
     EXPECT_EQ(journal, (std::vector<std::string>{"panel down", "panel up"})) << "switched off";
     publisher->clearEvent(false);
 
     journal.clear();
     publisher->removeFromParent();
     panel->removeFromParent();
-    tap({10, 10});
+    tapAtOnce({10, 10});
     EXPECT_EQ(journal, (std::vector<std::string>{"view down", "view up"}));
 }
 
@@ -157,7 +158,7 @@ TEST_F(BaseViewTest, UnclaimedTouchFallsThroughToTheNextListener)
 {
     root()->addChild(ViewProbe::create(&journal, "below"));
     root()->addChild(UIProbe::create(&journal, "panel", false));
-    tap({10, 10});
+    tapAtOnce({10, 10});
     EXPECT_EQ(journal, (std::vector<std::string>{"panel down", "below down", "below up"}));
 }
 

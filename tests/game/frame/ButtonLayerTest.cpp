@@ -89,13 +89,6 @@ protected:
 
     static void touchDown(Vec2 p) { lark::Director::getInstance()->getEventDispatcher()->handleTouchDown(0, p); }
     static void touchUp(Vec2 p) { lark::Director::getInstance()->getEventDispatcher()->handleTouchUp(0, p); }
-    static void tap(Vec2 p)
-    {
-        touchDown(p);
-        frames(1);
-        touchUp(p);
-        frames(1);
-    }
     static void unfold()
     {
         tap(world(kGearOpen));

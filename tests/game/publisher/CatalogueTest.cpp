@@ -22,21 +22,8 @@ using lark::HttpResponse;
 
 namespace {
 
-class Catalogue : public game::testing::GameStage {
+class Catalogue : public game::testing::HttpStage {
 protected:
-    void SetUp() override
-    {
-        GameStage::SetUp();
-        lark::HttpClient::getInstance()->cancelAll();
-        lark::HttpClient::getInstance()->clearRequestRecord();
-        lark::Logger::getInstance().clear();
-    }
-    void TearDown() override
-    {
-        lark::HttpClient::getInstance()->cancelAll();
-        GameStage::TearDown();
-    }
-
     static AppManager* apps() { return AppManager::getInstance(); }
 
     static void answer(const std::string& tag, const std::string& body)

@@ -18,21 +18,8 @@ using lark::HttpResponse;
 
 namespace {
 
-class PolicyText : public game::testing::GameStage {
+class PolicyText : public game::testing::HttpStage {
 protected:
-    void SetUp() override
-    {
-        GameStage::SetUp();
-        lark::HttpClient::getInstance()->cancelAll();
-        lark::HttpClient::getInstance()->clearRequestRecord();
-        lark::Logger::getInstance().clear();
-    }
-    void TearDown() override
-    {
-        lark::HttpClient::getInstance()->cancelAll();
-        GameStage::TearDown();
-    }
-
     static HttpResponse answer(const std::string& body, const std::string& tag = YinSiZhengCeManager::kRequestTag)
     {
         return HttpResponse(HttpError::None, 200, std::vector<char>(body.begin(), body.end()), "", tag, "");

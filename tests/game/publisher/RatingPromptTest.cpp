@@ -57,19 +57,6 @@ protected:
         EXPECT_NE(button, nullptr) << name;
         return button->getParent()->convertToWorldSpace(button->getPosition());
     }
-    static void tap(Vec2 p)
-    {
-        lark::EventDispatcher* events = lark::Director::getInstance()->getEventDispatcher();
-        events->handleTouchDown(0, p);
-        frames(1);
-        events->handleTouchUp(0, p);
-        frames(1);
-    }
-    int javaCount(const std::string& method) const
-    {
-        std::vector<std::string> calls = javaMethods();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), method));
-    }
     static bool rated() { return lark::SettingsStore::getInstance().getBoolForKey(PingFenManager::kRatedKey, false); }
     static bool ratedKeyWritten() { return lark::SettingsStore::getInstance().hasKey(PingFenManager::kRatedKey); }
 };

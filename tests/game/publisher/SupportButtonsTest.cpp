@@ -54,20 +54,6 @@ protected:
         EXPECT_NE(node, nullptr);
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
-    static void touch(Vec2 down, Vec2 up)
-    {
-        lark::EventDispatcher* events = lark::Director::getInstance()->getEventDispatcher();
-        events->handleTouchDown(0, down);
-        frames(1);
-        events->handleTouchUp(0, up);
-        frames(1);
-    }
-    static void tap(Vec2 p) { touch(p, p); }
-    int javaCount(const std::string& method) const
-    {
-        std::vector<std::string> calls = javaMethods();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), method));
-    }
     static std::vector<KeFuView*> panels()
     {
         std::vector<KeFuView*> found;

@@ -52,7 +52,8 @@ protected:
         return {box.getMidX(), box.getMidY()};
     }
 
-    static void tap(lark::Vec2 p)
+    // Down and up in the same frame.
+    static void tapAtOnce(lark::Vec2 p)
     {
         lark::EventDispatcher* d = lark::Director::getInstance()->getEventDispatcher();
         d->handleTouchDown(0, p);
@@ -60,12 +61,6 @@ protected:
     }
 
     static bool consentStored() { return lark::SettingsStore::getInstance().getBoolForKey("yinsi_agree", false); }
-
-    int count(const std::string& method) const
-    {
-        std::vector<std::string> methods = javaMethods();
-        return static_cast<int>(std::count(methods.begin(), methods.end(), method));
-    }
 
     static game::CURRENTSCENE scene() { return game::VexoScreenManager::getInstance()->currentScene; }
 };
@@ -107,14 +102,14 @@ TEST_F(YinSiViewTest, TouchesDuringThePopInAreTakenAndIgnored)
 
     frames(kPopInFrames - 1); // the dialog is at full size already, still popping
     for (const char* name : {"agree", "disagree", "yinsi_lianjie"}) {
-        tap(centreOf(panel, name));
+        tapAtOnce(centreOf(panel, name));
     }
     frames(1);
     EXPECT_FALSE(consentStored());
-    EXPECT_EQ(count("showSplash") + count("onExit"), 0);
+    EXPECT_EQ(javaCount("showSplash") + javaCount("onExit"), 0);
     EXPECT_EQ(countChildrenOfType<game::YinSiZhengCeKuangView>(root()), 0);
 
-    tap(lark::Vec2(5, 5)); // ready now, but off every button
+    tapAtOnce(lark::Vec2(5, 5)); // ready now, but off every button
     EXPECT_EQ(below, 0) << "nothing below the panel is touched while it is up";
     EXPECT_EQ(dialog(panel)->getParent()->getParent(), panel);
 }
@@ -125,15 +120,15 @@ TEST_F(YinSiViewTest, AgreeStoresTheConsentAsksForTheSplashAndShowsTheLogoAfterA
     lark::RefPtr<YinSiView> watch(panel);
     frames(kPopInFrames);
     const lark::Vec2 agree = centreOf(panel, "agree");
-    tap(agree);
-    tap(agree); // a second tap in the same frame asks nothing more
+    tapAtOnce(agree);
+    tapAtOnce(agree); // a second tap in the same frame asks nothing more
     EXPECT_TRUE(consentStored());
     const std::vector<std::string> sounds = soundCalls();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "playEffect yinsizhengce_res/tanjinkuang.mp3"), sounds.end());
 
     frames(1);
     EXPECT_FALSE(dialog(panel)->isVisible());
-    EXPECT_EQ(count("showSplash"), 1);
+    EXPECT_EQ(javaCount("showSplash"), 1);
     frames(10);
     EXPECT_EQ(scene(), game::SCENE_NONE) << "one frame before 0.2 s";
     EXPECT_EQ(panel->getParent(), game::VexoMainLayer::getInstance());
@@ -142,32 +137,32 @@ TEST_F(YinSiViewTest, AgreeStoresTheConsentAsksForTheSplashAndShowsTheLogoAfterA
     EXPECT_EQ(panel->getParent(), nullptr) << "the switch takes the panel away";
     EXPECT_NE(dynamic_cast<game::LogoView*>(game::VexoMainLayer::getInstance()->getUINode()), nullptr);
     EXPECT_FALSE(game::VexoButtonLayer::getInstance()->isVisible());
-    EXPECT_EQ(count("showSplash"), 1);
-    EXPECT_EQ(count("onAllInit"), 1);
+    EXPECT_EQ(javaCount("showSplash"), 1);
+    EXPECT_EQ(javaCount("onAllInit"), 1);
 }
 
 TEST_F(YinSiViewTest, DisagreeEndsTheAppAndStoresNothing)
 {
     YinSiView* panel = open();
     frames(kPopInFrames);
-    tap(centreOf(panel, "disagree"));
-    EXPECT_EQ(count("onExit"), 1);
+    tapAtOnce(centreOf(panel, "disagree"));
+    EXPECT_EQ(javaCount("onExit"), 1);
     frames(30);
     EXPECT_FALSE(consentStored());
     EXPECT_FALSE(lark::SettingsStore::getInstance().hasKey("yinsi_agree"));
     EXPECT_EQ(panel->getParent(), game::VexoMainLayer::getInstance()) << "the Java side ends the app, not the panel";
-    EXPECT_EQ(count("showSplash"), 0);
+    EXPECT_EQ(javaCount("showSplash"), 0);
 }
 
 TEST_F(YinSiViewTest, PolicyLinkOpensThePolicyPanelAboveEverything)
 {
     YinSiView* panel = open();
     frames(kPopInFrames);
-    tap(centreOf(panel, "yinsi_lianjie"));
+    tapAtOnce(centreOf(panel, "yinsi_lianjie"));
     root()->sortAllChildren();
     EXPECT_NE(dynamic_cast<game::YinSiZhengCeKuangView*>(root()->getChildren().back()), nullptr);
     EXPECT_FALSE(consentStored());
-    EXPECT_EQ(count("onExit") + count("showSplash"), 0);
+    EXPECT_EQ(javaCount("onExit") + javaCount("showSplash"), 0);
     EXPECT_TRUE(dialog(panel)->isVisible());
 }
 

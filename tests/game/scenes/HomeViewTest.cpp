@@ -68,20 +68,6 @@ protected:
     }
     static Vec2 worldCentre(Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 
-    static void tap(Vec2 p)
-    {
-        lark::EventDispatcher* events = lark::Director::getInstance()->getEventDispatcher();
-        events->handleTouchDown(0, p);
-        frames(1);
-        events->handleTouchUp(0, p);
-        frames(1);
-    }
-
-    int javaCount(const std::string& method) const
-    {
-        std::vector<std::string> calls = javaMethods();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), method));
-    }
     static int soundCount(const std::string& call)
     {
         std::vector<std::string> calls = soundCalls();

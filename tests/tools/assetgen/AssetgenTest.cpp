@@ -11,15 +11,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/tools/ToolRun.h"
 #include "tools/assetgen/SvgPicture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using lark::tooltest::ToolRun;
 
 struct Picture {
     int width = 0;
@@ -73,12 +75,6 @@ std::string svg(int width, int height, const std::string& body, const std::strin
            std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" " + extra + ">" + body + "</svg>\n";
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 struct AssetgenTest : ::testing::Test {
     void SetUp() override
     {
@@ -100,22 +96,10 @@ struct AssetgenTest : ::testing::Test {
 
     ToolRun run(const std::string& extra = "")
     {
-        const fs::path outFile = root / "stdout.txt", errFile = root / "stderr.txt";
-        const std::string command = std::string("'") + LARK_ASSETGEN + "' --out '" + pack.string() + "' --stamp '" +
-                                    (root / "stamp").string() + "' " + extra + " '" + (root / "pictures").string() +
-                                    "' >'" + outFile.string() + "' 2>'" + errFile.string() + "'";
-        ToolRun r;
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        auto slurp = [](const fs::path& p) {
-            std::ifstream in(p);
-            std::stringstream s;
-            s << in.rdbuf();
-            return s.str();
-        };
-        r.out = slurp(outFile);
-        r.err = slurp(errFile);
-        return r;
+        return lark::tooltest::runTool(std::string("'") + LARK_ASSETGEN + "' --out '" + pack.string() + "' --stamp '" +
+                                           (root / "stamp").string() + "' " + extra + " '" +
+                                           (root / "pictures").string() + "'",
+                                       root);
     }
 
     fs::path root;
@@ -305,11 +289,7 @@ TEST_F(AssetgenTest, EachBrokenSvgIsOneErrorLineAndTheRestIsStillDrawn)
 
     const ToolRun r = run("'" + other.string() + "'");
     EXPECT_EQ(r.status, 1);
-    std::vector<std::string> lines;
-    std::istringstream in(r.err);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = r.errLines();
     EXPECT_EQ(lines.size(), std::size(cases) + 1) << r.err;
     for (const auto& c : cases) {
         const std::string file = (root / "pictures" / c.file).string();

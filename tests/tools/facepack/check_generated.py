@@ -2,17 +2,20 @@
 """The skin-care and make-up pictures and layouts in assets/ are what
 tools/facepack/face_pack.py writes: running it again into an empty folder gives the
 same files byte for byte, and the folders it owns hold no file it does not write
-(a hand edit, or a picture the script has dropped, shows here)."""
+(a hand edit, or a picture the script has dropped, shows here).
+Usage: check_generated.py [unittest options]"""
 
 import filecmp
 import os
 import subprocess
 import sys
-import tempfile
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..', '..'))
 ASSETS = os.path.join(ROOT, 'assets')
 OWNED = ['pictures/wc_1', 'pictures/wc_2', 'pictures/frame_list']
+
+sys.path.insert(0, os.path.join(ROOT, 'tests', 'support'))
+import lark_harness as lh  # noqa: E402
 
 
 def files_below(base):
@@ -23,30 +26,31 @@ def files_below(base):
     return found
 
 
-def main():
-    failures = []
-    with tempfile.TemporaryDirectory() as out:
-        subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'facepack', 'face_pack.py'), out],
-                       check=True, stdout=subprocess.DEVNULL)
+class Generated(lh.PlayerTest):
+    def test_the_pack_is_the_scripts_output(self):
+        out = lh.scratch('facepack')
+        proc = subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'facepack', 'face_pack.py'), out],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.assertEqual(proc.returncode, 0, 'face_pack.py: %s' % proc.stderr[-600:])
         made = files_below(out)
-        if not made:
-            failures.append('the script wrote nothing')
+        self.assertTrue(made, 'the script wrote nothing')
+        missing, differing = [], []
         for name in sorted(made):
             committed = os.path.join(ASSETS, name)
             if not os.path.exists(committed):
-                failures.append('%s: written by the script, missing in assets/' % name)
+                missing.append(name)
             elif not filecmp.cmp(committed, os.path.join(out, name), shallow=False):
-                failures.append('%s: differs from what the script writes' % name)
-        for owned in OWNED:
-            for name in sorted(files_below(os.path.join(ASSETS, owned))):
-                relative = os.path.join(owned, name)
-                if relative not in made:
-                    failures.append('%s: in assets/ but not written by the script' % relative)
-    for failure in failures:
-        print(failure)
-    print('%d files checked, %d problems' % (len(made), len(failures)))
-    return 1 if failures else 0
+                differing.append(name)
+        unwritten = [os.path.join(owned, name) for owned in OWNED
+                     for name in sorted(files_below(os.path.join(ASSETS, owned)))
+                     if os.path.join(owned, name) not in made]
+        with self.subTest('written'):
+            self.assertEqual(missing, [], 'written by the script, missing in assets/')
+        with self.subTest('same'):
+            self.assertEqual(differing, [], 'differ from what the script writes (%d files checked)' % len(made))
+        with self.subTest('owned'):
+            self.assertEqual(unwritten, [], 'in assets/ but not written by the script')
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    lh.main(__doc__, [])

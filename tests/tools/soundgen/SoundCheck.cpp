@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <mpg123.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -138,17 +136,6 @@ float largestStep(const std::vector<float>& s)
     return step;
 }
 
-std::vector<std::string> ToolRun::errLines() const
-{
-    std::vector<std::string> lines;
-    std::istringstream in(err);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 SoundgenFolder::SoundgenFolder()
 {
     static std::atomic<int> counter{0};
@@ -177,23 +164,10 @@ fs::path SoundgenFolder::describe(const std::string& name, const std::string& js
 
 ToolRun SoundgenFolder::run(const std::string& args, const std::string& inputs) const
 {
-    const fs::path outFile = _root / "stdout.txt", errFile = _root / "stderr.txt";
-    const std::string command = std::string("'") + LARK_SOUNDGEN + "' --out '" + pack().string() + "' --stamp '" +
-                                stamp().string() + "' " + args + " " +
-                                (inputs.empty() ? "'" + descriptions().string() + "'" : inputs) + " >'" +
-                                outFile.string() + "' 2>'" + errFile.string() + "'";
-    ToolRun r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    auto slurp = [](const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    r.out = slurp(outFile);
-    r.err = slurp(errFile);
-    return r;
+    return lark::tooltest::runTool(std::string("'") + LARK_SOUNDGEN + "' --out '" + pack().string() + "' --stamp '" +
+                                       stamp().string() + "' " + args + " " +
+                                       (inputs.empty() ? "'" + descriptions().string() + "'" : inputs),
+                                   _root);
 }
 
 } // namespace lark::soundtest

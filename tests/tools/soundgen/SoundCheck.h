@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/ToolRun.h"
+
 namespace lark::soundtest {
 
 struct Decoded {
@@ -35,12 +37,7 @@ float seamStep(const std::vector<float>& s);
 // The largest step between neighbouring samples inside the buffer.
 float largestStep(const std::vector<float>& s);
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> errLines() const;
-};
+using lark::tooltest::ToolRun;
 
 // A scratch folder with descriptions/ and pack/, removed at the end.
 class SoundgenFolder {

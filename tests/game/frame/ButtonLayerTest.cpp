@@ -515,8 +515,13 @@ TEST_F(ButtonLayerTest, NextInTheGroomSceneLeavesTheExitToTheGroomView)
     EXPECT_FALSE(bar()->getNextButton()->isVisible());
     EXPECT_EQ(countChildrenOfType<StepEndView>(VexoMainLayer::getInstance()), 0);
     EXPECT_EQ(soundCalls(), (Calls{"playEffect click_btn.mp3"}));
-    seconds(3.0f);
+    // The groom's own exit: one panel once the chosen groom has walked to the centre
+    // (0.2 s), the map 2.5 s after that, not 2.5 s after the press.
+    frames(161);
+    EXPECT_EQ(countChildrenOfType<StepEndView>(VexoMainLayer::getInstance()), 1);
     EXPECT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_SELECT_BOY);
+    frames(1);
+    EXPECT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_MAP);
 }
 
 // [SECTION] advertisement timers

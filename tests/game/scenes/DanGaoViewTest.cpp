@@ -87,11 +87,24 @@ const std::vector<Category> kCategories = {
 
 class DanGaoViewTest : public game::testing::GameStage {
 protected:
+    // The small layouts above ahead of the pack, or the pack's own.
+    virtual bool usesScratch() const { return true; }
+
     void SetUp() override
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({1080, 2340});
         lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
+        if (usesScratch()) {
+            writeScratch();
+        }
+        buildRoot();
+        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+        frames(40);
+    }
+
+    void writeScratch()
+    {
         scratch.write("4.csb", std::string(kCakeLayout));
         scratch.write("4_bj.csb", std::string(kBackgroundLayout));
         scratch.write("4_ui.csb", std::string(kToolLayout));
@@ -102,9 +115,6 @@ protected:
             }
         }
         lark::FileUtils::getInstance().addSearchPath(scratch.path().string(), true);
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
     }
 
     void writePicture(const std::string& name, int width, int height)
@@ -174,7 +184,9 @@ protected:
 
     static Node* layer(DanGaoView* cake, const char* name)
     {
-        Node* node = cake->getUINode()->getChildByName("dangao")->getChildByName("dangao")->getChildByName(name);
+        Node* cakeNode = cake->getUINode()->getChildByName("dangao");
+        Node* body = cakeNode != nullptr ? cakeNode->getChildByName("dangao") : nullptr;
+        Node* node = body != nullptr ? body->getChildByName(name) : nullptr;
         EXPECT_NE(node, nullptr) << name;
         return node;
     }
@@ -406,6 +418,35 @@ TEST_F(DanGaoViewTest, LeavingWhileAnItemFliesLeavesNothingBehind)
     frames(120);
     EXPECT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_MAP);
     EXPECT_EQ(VexoData::getInstance()->getDanGaoZhuangShi(), 2);
+}
+
+// [SECTION] the pack's layouts
+
+class DanGaoViewPackTest : public DanGaoViewTest {
+protected:
+    bool usesScratch() const override { return false; }
+};
+
+TEST_F(DanGaoViewPackTest, ThePacksCakeTakesEveryCategoryAndShowsNextOnceAllFourAreChosen)
+{
+    VexoData::getInstance()->setDanGao(2);
+    DanGaoView* cake = enterCake();
+    EXPECT_EQ(shown(layer(cake, "dangao")), std::vector<std::string>{"wc_4/wc_dangao/wc_dangao2.png"});
+    EXPECT_FALSE(cake->getListView()->isVisible());
+    for (std::size_t i = 0; i < kCategories.size(); ++i) {
+        const Category& c = kCategories[i];
+        SCOPED_TRACE(c.button);
+        choose(cake, c.button, 3);
+        // Cream, decorations, then flowers complete it; the base was chosen from the start.
+        EXPECT_EQ(nextShown(), i >= 2);
+        EXPECT_EQ(cake->getCurrentList(), c.list);
+        EXPECT_EQ((VexoData::getInstance()->*c.stored)(), 3);
+        EXPECT_EQ(shown(layer(cake, c.layer)),
+                  std::vector<std::string>{std::string("wc_4/wc_dangao/wc_") + c.layer + "3.png"});
+        auto* item = dynamic_cast<lark::Sprite*>(layer(cake, c.layer)->getChildren().front());
+        ASSERT_NE(item, nullptr);
+        EXPECT_GT(item->getContentSize().width, 0.0f) << "the pack has the picture";
+    }
 }
 
 } // namespace

@@ -52,11 +52,25 @@ constexpr const char* kBackgroundLayout = R"({
 
 class SelectBoyViewTest : public game::testing::GameStage {
 protected:
+    // The small layouts above ahead of the pack, or the pack's own.
+    virtual bool usesScratch() const { return true; }
+
     void SetUp() override
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({1080, 2340});
         lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
+        if (usesScratch()) {
+            writeScratch();
+        }
+        buildRoot();
+        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+        frames(40);
+        below = RefPtr<game::testing::TouchCountingView>(game::testing::TouchCountingView::create());
+    }
+
+    void writeScratch()
+    {
         scratch.write("5.csb", std::string(kBoysLayout));
         scratch.write("5_bj.csb", std::string(kBackgroundLayout));
         writePicture("5/boy1.png", 200, 400);
@@ -68,10 +82,6 @@ protected:
         ASSERT_FALSE(plist.empty());
         scratch.write(SelectBoyView::kChosenParticle, plist);
         lark::FileUtils::getInstance().addSearchPath(scratch.path().string(), true);
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
-        below = RefPtr<game::testing::TouchCountingView>(game::testing::TouchCountingView::create());
     }
 
     void writePicture(const std::string& name, int width, int height)
@@ -343,6 +353,40 @@ TEST_F(SelectBoyViewTest, ASwitchDuringTheEntranceTheWalkOrTheWaitLeavesNothingR
         // The next case enters from home: every entry to the map counts towards the
         // rating prompt, whose panel would take the touches.
     }
+}
+
+// [SECTION] the pack's layouts
+
+class SelectBoyViewPackTest : public SelectBoyViewTest {
+protected:
+    bool usesScratch() const override { return false; }
+};
+
+TEST_F(SelectBoyViewPackTest, ThePacksGroomsEnterAreChosenAndLeave)
+{
+    SelectBoyView* boys = enterBoys();
+    Node* one = boy(boys, 1);
+    Node* two = boy(boys, 2);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    const Vec2 home1 = one->getPosition();
+    const Vec2 home2 = two->getPosition();
+    tap(onStage(boys, home2));
+    EXPECT_EQ(VexoData::getInstance()->getBoyType(), 2);
+    EXPECT_EQ(sparkles(two), 1) << "the pack's groom sparkles";
+    tap(onStage(boys, home1));
+    EXPECT_EQ(VexoData::getInstance()->getBoyType(), 1);
+    frames(20);
+    EXPECT_FLOAT_EQ(one->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(two->getScale(), 0.9f);
+
+    pressNext();
+    frames(11);
+    EXPECT_EQ(one->getPosition(), Vec2(384, 450));
+    EXPECT_EQ(two->getPosition(), home2 + Vec2(1000, 0));
+    EXPECT_EQ(countChildrenOfType<StepEndView>(VexoMainLayer::getInstance()), 1);
+    frames(150);
+    EXPECT_EQ(VexoScreenManager::getInstance()->currentScene, SCENE_MAP);
 }
 
 } // namespace

@@ -360,7 +360,8 @@ TEST_F(DressViewTest, ATappedCellIsStoredAtOnceAndShownWhenItLands)
         for (std::size_t k = 0; k < c.targets.size(); ++k) {
             EXPECT_EQ(shown(c.targets[k]), std::vector<std::string>{picture(c.itemPrefixes[k], n)}) << c.targets[k];
         }
-        n = n % 5 + 1; // cells 1 to 5 are in view
+        // Cells 1 to 5 are in view; cell 4 of every list is kept for the item locks.
+        n = n == 3 ? 5 : n % 5 + 1;
     }
 }
 
@@ -426,16 +427,16 @@ TEST_F(DressViewTest, ADressAndATopOrSkirtTakeEachOtherOff)
     choose("yifu", 2);
     ASSERT_EQ(shown("yifu"), std::vector<std::string>{"wc_3/wc_zhuangban/wc_yifu2.png"});
 
-    choose("shangyi", 4);
+    choose("shangyi", 5);
     EXPECT_EQ(data->getYiFu(), 0);
     EXPECT_TRUE(shown("yifu").empty());
-    EXPECT_EQ(data->getShangYi(), 4);
-    EXPECT_EQ(shown("shangyi"), std::vector<std::string>{"3/st/shangyi_4.png"});
+    EXPECT_EQ(data->getShangYi(), 5);
+    EXPECT_EQ(shown("shangyi"), std::vector<std::string>{"3/st/shangyi_5.png"});
     EXPECT_EQ(data->getXiaYi(), 1);
     EXPECT_EQ(shown("xiayi"), std::vector<std::string>{"3/st/xiayi_1.png"});
 
     choose("xiayi", 3); // no dress worn: the top stays
-    EXPECT_EQ(data->getShangYi(), 4);
+    EXPECT_EQ(data->getShangYi(), 5);
     EXPECT_EQ(shown("xiayi"), std::vector<std::string>{"3/st/xiayi_3.png"});
 
     choose("yifu", 5);

@@ -612,4 +612,73 @@ TEST_F(DressViewTest, LeavingMidFlightLeavesNothingBehind)
     }
 }
 
+// [SECTION] on the pack's own layouts
+
+// The scene as the game ships it: the pack's bride, bar and pictures, nothing ahead.
+class DressViewPackTest : public DressViewTest {
+protected:
+    void SetUp() override
+    {
+        GameStage::SetUp();
+        lark::Director::getInstance()->setWinSize({1080, 2340});
+        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
+        buildRoot();
+        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+        frames(40);
+    }
+};
+
+// Every button of the pack's bar, on its page, opens its list, and cell 2 of each puts
+// a picture of the pack on the bride when it lands. The shoes lower their own page;
+// "up" brings it back before the next button of that page.
+TEST_F(DressViewPackTest, EveryButtonOfThePackOpensItsListAndItsCellsDressTheBride)
+{
+    enter();
+    for (const Category& c : kCategories) {
+        SCOPED_TRACE(c.button);
+        tapButton(c.button);
+        ASSERT_TRUE(list()->isVisible());
+        ASSERT_EQ(list()->getIcons().size(), 9u);
+        EXPECT_EQ(list()->getIcons()[0]->getIconStyle(), c.list);
+        for (const auto& icon : list()->getIcons()) {
+            EXPECT_TRUE(lark::FileUtils::getInstance().isFileExist(icon->getFileName())) << icon->getFileName();
+        }
+        tapAt(cellPoint(2));
+        EXPECT_EQ((VexoData::getInstance()->*c.number)(), 2);
+        seconds(0.7f);
+        for (std::size_t k = 0; k < c.targets.size(); ++k) {
+            ASSERT_EQ(shown(c.targets[k]), std::vector<std::string>{picture(c.itemPrefixes[k], 2)}) << c.targets[k];
+            const lark::Size size = target(c.targets[k])->getChildren()[0]->getContentSize();
+            EXPECT_GT(size.width * size.height, 0.0f) << "the picture is drawn";
+        }
+        if (c.list == DRESS_XIEZI) {
+            Node* page = bar->getToolNode()->getChildByName("tool2");
+            EXPECT_EQ(page->getPosition(), Vec2(768, -200));
+            seconds(0.3f);
+            tapAt(centre(bar->getUpButton()));
+            seconds(0.6f);
+            EXPECT_EQ(page->getPosition(), Vec2(768, 0));
+            EXPECT_EQ(bar->getUpButton()->getScale(), 0.0f);
+        }
+    }
+}
+
+// The face painted in make-up comes with the bride: leaving make-up photographs it and
+// the dress-up scene pastes that photograph in place of the layout's face.
+TEST_F(DressViewPackTest, TheMakeUpFaceIsPastedOnTheBride)
+{
+    VexoScreenManager::getInstance()->changeScene(SCENE_MAKE_UP, false);
+    seconds(1.0f);
+    VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+    frames(40);
+    lark::RenderTexture* photo = VexoData::getInstance()->getSaveFace();
+    ASSERT_NE(photo, nullptr);
+    enter();
+    Node* face = target("face");
+    ASSERT_EQ(face->getChildren().size(), 1u) << "the layout's face is replaced";
+    EXPECT_EQ(face->getChildren()[0], photo);
+    EXPECT_NEAR(photo->getContentSize().width * photo->getScaleX(), face->getContentSize().width, 0.01f);
+    EXPECT_NEAR(photo->getContentSize().height * photo->getScaleY(), face->getContentSize().height, 0.01f);
+}
+
 } // namespace

@@ -50,13 +50,11 @@ public:
     // The item list (a child of this view), or null.
     DressListView* getListView() const { return _listView.get(); }
 
-    // Whether the scene has been entered in this run; the first entry asks for an ad.
-    static bool getIsEntered() { return _isEntered; }
-
     const char* getTypeName() const override { return "DressView"; }
 
 private:
     static void forgetEntered() { _isEntered = false; }
+    // Whether the scene has been entered in this run; the first entry asks for an ad.
     static bool _isEntered;
 
     lark::WeakPtr<DressListView> _listView;

@@ -39,13 +39,16 @@ class DressUp(lh.PlayerTest):
               "tap " + VEIL % 0, "wait 1", ("veil 0", "data"))
         # Hair 3 pulled out sideways and let go over the bride.
         s.add("tap toufa#1", "wait 1", ("hair before", "tree"),
-              "drag %s 350 700 10" % (HAIR % 3), "wait 1.5", ("hair dragged", "data"), ("hair tree", "tree"))
+              "drag %s 350 700 10" % (HAIR % 3), "frames 2", ("hair flying", "find " + HAIR % 3),
+              "wait 1.5", ("hair landed", "find " + HAIR % 3), ("hair dragged", "data"), ("hair tree", "tree"))
         # The second page of the bar; a tap where "up" stands before the shoes.
         s.add("drag 600 12 200 12 8", "wait 0.6", ("up hidden", "find up"), ("page before", "find tool2"),
               "tap " + UP, "wait 1", ("page after early up", "find tool2"))
         s.add("tap xiezi#6", "wait 1", ("up shown", "find up"), ("page lowered", "find tool2"),
               "tap " + UP, "wait 1", ("page raised", "find tool2"), ("up again", "find up"))
-        s.add("tap @mainbtn_next.png", "wait 5", ("map", "scene"), ("prompt", "find quxiao"),
+        # Back in once the pause between two interstitials is over: only the entry
+        # flag keeps this one from asking again.
+        s.add("tap @mainbtn_next.png", "wait 5", ("map", "scene"), ("prompt", "find quxiao"), "wait 30",
               "tap shuzi#3", "wait 4.5", ("again", "scene"), ("second entry", "java"))
         cls.run_ = lh.Player(lh.paths.player, assets=lh.paths.assets).run(s)
 
@@ -67,6 +70,9 @@ class DressUp(lh.PlayerTest):
     def test_a_cell_dragged_out_sideways_applies_its_item_once(self):
         r = self.run_
         self.assertEqual(r["hair dragged"]["TouFa"], 3)
+        # The cell and the copy the finger dragged are hidden; one copy flies to the bride.
+        self.assertEqual(len(shown(r["hair flying"])), 1, r["hair flying"])
+        self.assertEqual(shown(r["hair landed"]), [], "the copy is gone once it has landed")
         before, after = girl_part(r["hair before"], "toufa"), girl_part(r["hair tree"], "toufa")
         self.assertEqual([len(part["children"]) for part in before], [1], "one hair picture before")
         self.assertEqual([len(part["children"]) for part in after], [1], "one hair picture after: put on once")

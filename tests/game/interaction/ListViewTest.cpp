@@ -287,18 +287,18 @@ TEST_F(ListViewTest, CellsAreAtLeastOneHundredPointsLongAndAsBroadAsTheArea)
         TestList* list = TestList::create(direction == LIST_VERTICAL ? "frame_list.csb" : "list/frame_strip.csb");
         below->addChild(list);
         std::vector<VexoListIconView*> made;
-        for (const Icon& spec : icons) {
+        for (const Icon& wanted : icons) {
             TestIcon* icon = TestIcon::create();
-            if (spec.texture > 0) {
+            if (wanted.texture > 0) {
                 RefPtr<lark::Image> image(new lark::Image());
                 image->release();
-                ASSERT_TRUE(image->initWithSize(spec.texture, spec.texture));
-                icon->addFile(spec.picture, lark::TextureCache::getInstance().addImage(image.get(), spec.picture));
-            } else if (spec.picture.empty()) {
-                icon->setContentSize(direction == LIST_VERTICAL ? lark::Size(50, spec.length)
-                                                                : lark::Size(spec.length, 50));
+                ASSERT_TRUE(image->initWithSize(wanted.texture, wanted.texture));
+                icon->addFile(wanted.picture, lark::TextureCache::getInstance().addImage(image.get(), wanted.picture));
+            } else if (wanted.picture.empty()) {
+                icon->setContentSize(direction == LIST_VERTICAL ? lark::Size(50, wanted.length)
+                                                                : lark::Size(wanted.length, 50));
             } else {
-                icon->addFile(spec.picture, nullptr);
+                icon->addFile(wanted.picture, nullptr);
             }
             icon->retain();
             made.push_back(icon);

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Sprite.h"
+#include "game/frame/VexoReaderManager.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoSoundManager.h"
 
@@ -80,6 +81,26 @@ void VexoBaseView::updateEffect(float)
 }
 
 void VexoBaseView::onRun() {}
+
+Node* VexoBaseView::addUINodeFromStudio(const std::string& file, ALIGNTYPE align, SCALETYPE scale, float w, float h)
+{
+    Node* node = VexoReaderManager::getNodeFromStudio(file, align, scale, w, h);
+    if (node != nullptr) {
+        setUINode(node);
+        addChild(node);
+    }
+    return node;
+}
+
+Node* VexoBaseView::addUIBgNodeFromStudio(const std::string& file, ALIGNTYPE align, SCALETYPE scale, float w, float h)
+{
+    Node* node = VexoReaderManager::getNodeFromStudio(file, align, scale, w, h);
+    if (node != nullptr) {
+        setUIBgNode(node);
+        addChild(node);
+    }
+    return node;
+}
 
 bool VexoBaseView::onTouchBegan(Touch*, Event*)
 {

@@ -13,6 +13,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
 #include "engine/events/EventListener.h"
+#include "game/frame/VexoReaderManager.h"
 
 namespace lark {
 class Event;
@@ -73,6 +74,13 @@ public:
     static bool getIsClickNode(lark::Node* node, lark::Vec2 point);
     // The same with a tolerance: a square of side `size` around the point meets the box.
     static bool getIsClickNodeRect(lark::Node* node, lark::Vec2 point, float size);
+
+    // ---- the view's own layouts -----------------------------------------------------------
+    // A layout loaded through VexoReaderManager::getNodeFromStudio, added as a child and
+    // kept as the UI node (or the UI background node); null, and nothing kept, when it
+    // does not load.
+    lark::Node* addUINodeFromStudio(const std::string& file, ALIGNTYPE align, SCALETYPE scale, float w, float h);
+    lark::Node* addUIBgNodeFromStudio(const std::string& file, ALIGNTYPE align, SCALETYPE scale, float w, float h);
 
     // ---- shared effects -------------------------------------------------------------------
     // A "common/hui.png" sprite named "grayLayer" covering the window exactly.

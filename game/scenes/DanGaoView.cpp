@@ -110,11 +110,7 @@ void DanGaoListIconView::onClick()
 
 void DanGaoListView::onRun()
 {
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_BOTTOM_RIGHT, SCALE_HEIGHT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUINodeFromStudio(kLayoutFile, ALIGN_BOTTOM_RIGHT, SCALE_HEIGHT, kDesignWidth, kDesignHeight);
 }
 
 void DanGaoListView::onAddList(DANGAO_LIST list)
@@ -148,11 +144,7 @@ void DanGaoListView::onAddList(DANGAO_LIST list)
 
 void DanGaoToolView::onRun()
 {
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_BOTTOM_CENTER, SCALE_FIT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUINodeFromStudio(kLayoutFile, ALIGN_BOTTOM_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
     setDropType(TOOL_DROP_NONE);
     setMaxPage(1);
     onInitPage(false);
@@ -192,16 +184,8 @@ bool DanGaoView::getIsEnteredInRun()
 
 void DanGaoView::onRun()
 {
-    if (Node* background = VexoReaderManager::getNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER,
-                                                                 kDesignWidth, kDesignHeight)) {
-        setUIBgNode(background);
-        addChild(background);
-    }
-    if (Node* ui =
-            VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUIBgNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER, kDesignWidth, kDesignHeight);
+    addUINodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
 
     DanGaoToolView* tools = DanGaoToolView::create();
     _toolView = tools;

@@ -96,16 +96,8 @@ DressView::~DressView()
 
 void DressView::onRun()
 {
-    if (Node* background = VexoReaderManager::getNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER,
-                                                                 kDesignWidth, kDesignHeight)) {
-        setUIBgNode(background);
-        addChild(background);
-    }
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUIBgNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER, kDesignWidth, kDesignHeight);
+    addUINodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
     if (DressToolView* tools = DressToolView::create()) {
         addChild(tools);
     }
@@ -149,11 +141,7 @@ DressListView* DressListView::create()
 
 void DressListView::onRun()
 {
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_BOTTOM_RIGHT, SCALE_HEIGHT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUINodeFromStudio(kLayoutFile, ALIGN_BOTTOM_RIGHT, SCALE_HEIGHT, kDesignWidth, kDesignHeight);
 }
 
 void DressListView::onAddList(DRESS_LIST list)
@@ -225,11 +213,7 @@ DressToolView::~DressToolView()
 
 void DressToolView::onRun()
 {
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_BOTTOM_CENTER, SCALE_FIT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUINodeFromStudio(kLayoutFile, ALIGN_BOTTOM_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
     setMaxPage(kPages);
     onInitPage(false);
     DressToolViewInstance = this;

@@ -191,16 +191,8 @@ MakeUpView::~MakeUpView()
 
 void MakeUpView::onRun()
 {
-    if (Node* background = VexoReaderManager::getNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER,
-                                                                 kDesignWidth, kDesignHeight)) {
-        setUIBgNode(background);
-        addChild(background);
-    }
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUIBgNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER, kDesignWidth, kDesignHeight);
+    addUINodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
     if (MakeUpToolView* tools = MakeUpToolView::create()) {
         addChild(tools);
     }
@@ -288,11 +280,7 @@ MakeUpListView* MakeUpListView::create()
 
 void MakeUpListView::onRun()
 {
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_BOTTOM_RIGHT, SCALE_HEIGHT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUINodeFromStudio(kLayoutFile, ALIGN_BOTTOM_RIGHT, SCALE_HEIGHT, kDesignWidth, kDesignHeight);
 }
 
 void MakeUpListView::onAddList(MAKE_UP_LIST list)
@@ -387,11 +375,7 @@ MakeUpToolView::~MakeUpToolView()
 
 void MakeUpToolView::onRun()
 {
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_BOTTOM_CENTER, SCALE_FIT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUINodeFromStudio(kLayoutFile, ALIGN_BOTTOM_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
     setMaxPage(kPages);
     onInitPage(false);
     MakeUpToolViewInstance = this;

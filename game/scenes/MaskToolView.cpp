@@ -135,10 +135,7 @@ MaskToolView::~MaskToolView()
 
 void MaskToolView::onRun()
 {
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kToolLayout, ALIGN_BOTTOM_CENTER, SCALE_FIT, 768, 1024)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUINodeFromStudio(kToolLayout, ALIGN_BOTTOM_CENTER, SCALE_FIT, 768, 1024);
     setMaxPage(kPages);
     onInitPage(false);
     _flags.assign(kFlagCount, false);

@@ -44,14 +44,8 @@ MaskView::~MaskView()
 
 void MaskView::onRun()
 {
-    if (Node* background = VexoReaderManager::getNodeFromStudio(kBackgroundLayout, ALIGN_CENTER, SCALE_COVER, 768, 1024)) {
-        setUIBgNode(background);
-        addChild(background);
-    }
-    if (Node* face = VexoReaderManager::getNodeFromStudio(kFaceLayout, ALIGN_CENTER, SCALE_FIT, 768, 1024)) {
-        setUINode(face);
-        addChild(face);
-    }
+    addUIBgNodeFromStudio(kBackgroundLayout, ALIGN_CENTER, SCALE_COVER, 768, 1024);
+    addUINodeFromStudio(kFaceLayout, ALIGN_CENTER, SCALE_FIT, 768, 1024);
     MaskToolView* tools = MaskToolView::create();
     if (tools != nullptr) {
         addChild(tools);

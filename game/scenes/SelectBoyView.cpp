@@ -65,16 +65,8 @@ SelectBoyView::~SelectBoyView()
 
 void SelectBoyView::onRun()
 {
-    if (Node* background = VexoReaderManager::getNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER,
-                                                                 kDesignWidth, kDesignHeight)) {
-        setUIBgNode(background);
-        addChild(background);
-    }
-    if (Node* ui =
-            VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUIBgNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER, kDesignWidth, kDesignHeight);
+    addUINodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
     SelectBoyViewInstance = this;
     addBoy();
 }

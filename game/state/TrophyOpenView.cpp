@@ -32,11 +32,7 @@ TrophyOpenView* TrophyOpenView::create()
 void TrophyOpenView::onRun()
 {
     addGrayLayer();
-    if (Node* ui = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth,
-                                                         kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    addUINodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
     Node* light = getUINode() != nullptr ? getUINode()->getChildByName(kLightName) : nullptr;
     if (light != nullptr) {
         light->setVisible(false);

@@ -39,16 +39,8 @@ TrophyView* TrophyView::create()
 
 void TrophyView::onRun()
 {
-    if (Node* background = VexoReaderManager::getNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER,
-                                                                 kDesignWidth, kDesignHeight)) {
-        setUIBgNode(background);
-        addChild(background);
-    }
-    if (Node* shelf = VexoReaderManager::getNodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth,
-                                                            kDesignHeight)) {
-        setUINode(shelf);
-        addChild(shelf);
-    }
+    addUIBgNodeFromStudio(kBackgroundFile, ALIGN_CENTER, SCALE_COVER, kDesignWidth, kDesignHeight);
+    addUINodeFromStudio(kLayoutFile, ALIGN_CENTER, SCALE_FIT, kDesignWidth, kDesignHeight);
     showOpenTrophy();
     placeOpenTrophies();
 }

@@ -31,11 +31,6 @@ struct DressPack : PackFixture {};
 
 // ---- the nodes the scenes look up ------------------------------------------------------
 
-struct Lookup {
-    const char* layout;
-    const char* path;
-};
-
 const Lookup kLookups[] = {
     // dress-up: the bride and every target of the outfit composition
     {"3.csb", "girl"},
@@ -105,15 +100,7 @@ const Target kGirlTargets[] = {{"toufa", true},      {"toufa_hou", true}, {"yifu
 
 TEST_F(DressPack, LayoutsHoldEveryNodeTheScenesLookUp)
 {
-    for (const Lookup& lookup : kLookups) {
-        Node* root = layout(lookup.layout);
-        ASSERT_NE(root, nullptr) << lookup.layout;
-        EXPECT_NE(findOnSomePage(root, lookup.path), nullptr) << lookup.layout << ": " << lookup.path;
-    }
-    // Loading them all logged nothing: no missing picture, no field the loader skipped.
-    for (const LogLine& line : Logger::getInstance().lines()) {
-        ADD_FAILURE() << line.text;
-    }
+    expectEveryLookupFound(*this, kLookups);
 
     // The bars: the pages the scenes lay out, 768 apart; every button a sprite with its
     // picture, once per name, whole in the bar above the page dots; no name the box

@@ -32,11 +32,6 @@ struct FacePack : PackFixture {};
 
 // ---- the nodes the scenes look up ------------------------------------------------------
 
-struct Lookup {
-    const char* layout;
-    const char* path;
-};
-
 const Lookup kLookups[] = {
     // skin care: the play area
     {"1.csb", "girl"},
@@ -114,15 +109,7 @@ const Lookup kLookups[] = {
 
 TEST_F(FacePack, LayoutsHoldEveryNodeTheScenesLookUp)
 {
-    for (const Lookup& lookup : kLookups) {
-        Node* root = layout(lookup.layout);
-        ASSERT_NE(root, nullptr) << lookup.layout;
-        EXPECT_NE(findOnSomePage(root, lookup.path), nullptr) << lookup.layout << ": " << lookup.path;
-    }
-    // Loading them all logged nothing: no missing picture, no field the loader skipped.
-    for (const LogLine& line : Logger::getInstance().lines()) {
-        ADD_FAILURE() << line.text;
-    }
+    expectEveryLookupFound(*this, kLookups);
 
     // The bars: exactly the pages the scenes lay out, every tool a sprite (its drag copy
     // is made from its texture), one tool for each name and tag, every shadow beside a

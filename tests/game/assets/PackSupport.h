@@ -115,6 +115,27 @@ inline Node* findOnSomePage(Node* root, const std::string& path)
     return nullptr;
 }
 
+// A node a scene looks up: its layout, and its path there ("*" for any page of a bar).
+struct Lookup {
+    const char* layout;
+    const char* path;
+};
+
+// Every lookup finds its node, and loading the layouts logged nothing: no missing
+// picture, no field the loader skipped.
+template <std::size_t N>
+void expectEveryLookupFound(PackFixture& pack, const Lookup (&lookups)[N])
+{
+    for (const Lookup& lookup : lookups) {
+        Node* root = pack.layout(lookup.layout);
+        ASSERT_NE(root, nullptr) << lookup.layout;
+        EXPECT_NE(findOnSomePage(root, lookup.path), nullptr) << lookup.layout << ": " << lookup.path;
+    }
+    for (const LogLine& line : Logger::getInstance().lines()) {
+        ADD_FAILURE() << line.text;
+    }
+}
+
 inline void walk(Node* node, const std::function<void(Node*)>& visit)
 {
     visit(node);

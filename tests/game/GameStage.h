@@ -28,6 +28,7 @@
 #include "game/app/GameRoot.h"
 #include "game/frame/VexoBaseView.h"
 #include "game/frame/VexoMain.h"
+#include "game/frame/VexoScreenManager.h"
 
 namespace game::testing {
 
@@ -109,6 +110,16 @@ protected:
     {
         game::VexoMain main;
         main.onRun();
+    }
+
+    // The root past the consent panel, with the map entered first, as in the game: the
+    // first scene settles the button bar, whose menu would take every tap before.
+    static void buildRootOnMap()
+    {
+        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
+        buildRoot();
+        game::VexoScreenManager::getInstance()->changeScene(game::SCENE_MAP, false);
+        frames(40);
     }
 
     static lark::Scene* root() { return lark::Director::getInstance()->getRunningScene(); }

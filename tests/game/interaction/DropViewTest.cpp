@@ -64,12 +64,7 @@ protected:
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({1080, 2340});
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true); // no consent panel on top
-        buildRoot();
-        // A scene entered first, as in the game: it settles the button bar, whose menu
-        // would take every tap before any scene has set it up.
-        game::VexoScreenManager::getInstance()->changeScene(game::SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
         stage = DragStage::create();
         game::VexoMainLayer::getInstance()->addUINode(stage);
     }

@@ -125,11 +125,7 @@ protected:
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({1080, 2340});
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true); // no consent panel on top
-        buildRoot();
-        // A scene entered first, as in the game, settles the button bar.
-        game::VexoScreenManager::getInstance()->changeScene(game::SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
         // The list's layouts and pictures, found ahead of the pack.
         scratch.write("frame_list.csb", std::string(kSideLayout));
         scratch.write("list/frame_strip.csb", std::string(kStripLayout));

@@ -167,10 +167,7 @@ protected:
         }
         _opened = true;
         lark::Director::getInstance()->setWinSize(window);
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true); // no consent panel
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
         under = TouchCountingView::create();
         VexoMainLayer::getInstance()->addChild(under);
     }

@@ -94,13 +94,10 @@ protected:
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({1080, 2340});
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
         if (usesScratch()) {
             writeScratch();
         }
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
     }
 
     void writeScratch()

@@ -144,7 +144,6 @@ protected:
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({768, 1024});
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true); // no consent panel
         scratch.write("3.csb", std::string(kBrideLayout));
         scratch.write("3_bj.csb", std::string(kBackdropLayout));
         scratch.write("3_ui.csb", std::string(kBarLayout));
@@ -159,9 +158,7 @@ protected:
             }
         }
         lark::FileUtils::getInstance().addSearchPath(scratch.path().string(), true);
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
     }
 
     void writePicture(const std::string& name, int side)
@@ -621,10 +618,7 @@ protected:
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({1080, 2340});
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
     }
 };
 

@@ -68,10 +68,7 @@ protected:
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({768, 1024});
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true); // no consent panel
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
         VexoScreenManager::getInstance()->changeScene(SCENE_MAKE_UP, false);
         seconds(1.0f); // the bar's entry slide across its four pages
         view = MakeUpView::MakeUpViewInstance;

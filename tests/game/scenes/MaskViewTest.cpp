@@ -55,10 +55,7 @@ protected:
         }
         _opened = true;
         lark::Director::getInstance()->setWinSize(window);
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
         enterMask();
     }
 

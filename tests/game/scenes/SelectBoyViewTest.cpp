@@ -59,13 +59,10 @@ protected:
     {
         GameStage::SetUp();
         lark::Director::getInstance()->setWinSize({1080, 2340});
-        lark::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
         if (usesScratch()) {
             writeScratch();
         }
-        buildRoot();
-        VexoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        frames(40);
+        buildRootOnMap();
         below = RefPtr<game::testing::TouchCountingView>(game::testing::TouchCountingView::create());
     }
 

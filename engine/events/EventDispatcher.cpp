@@ -314,6 +314,9 @@ void EventDispatcher::deliverTouchDown(int id, const RefPtr<Touch>& touch)
         if (!listener->isEnabled() || listener->_paused || !isNodeListening(*listener) || !listener->onTouchBegan) {
             continue;
         }
+        // A handler may free the node it belongs to (a tap that switches scenes): the
+        // node lives until its handler returns.
+        const RefPtr<Node> owner(listener->getNode());
         const bool claimed = listener->onTouchBegan(touch.get(), &event);
         // A handler may have lifted or cancelled this very touch: look it up again.
         auto record = _touches.find(id);
@@ -374,6 +377,7 @@ void EventDispatcher::dispatchTouch(int id, Vec2 location, EventTouch::EventCode
         if (finishing) {
             claimed.erase(it);
         }
+        const RefPtr<Node> owner(listener->getNode()); // alive until its handler returns
         switch (code) {
         case EventTouch::EventCode::Moved:
             if (listener->onTouchMoved) listener->onTouchMoved(touch.get(), &event);

@@ -30,7 +30,6 @@ bool MoveToolView::onTouchBegan(Touch* touch, Event* event)
 
 void MoveToolView::onTouchMoved(Touch* touch, Event* event)
 {
-    RefPtr<MoveToolView> keep(this); // a hook may switch scenes and free the view
     Node* before = getClickNode();
     ToolView::onTouchMoved(touch, event);
     if (getClickNode() == nullptr) {
@@ -53,7 +52,6 @@ void MoveToolView::onTouchMoved(Touch* touch, Event* event)
 
 void MoveToolView::onTouchEnded(Touch* touch, Event* event)
 {
-    RefPtr<MoveToolView> keep(this);
     ToolView::onTouchEnded(touch, event);
     if (getClickNode() == nullptr) {
         return;

@@ -114,7 +114,6 @@ bool ToolView::getIsDragStart(Vec2 finger) const
 
 void ToolView::onTouchMoved(Touch* touch, Event*)
 {
-    RefPtr<ToolView> keep(this); // a hook may switch scenes and free the view
     Node* click = getClickNode();
     if (click == nullptr) {
         onToolDropMoved(touch);
@@ -134,7 +133,6 @@ void ToolView::onTouchMoved(Touch* touch, Event*)
 
 void ToolView::onTouchEnded(Touch* touch, Event*)
 {
-    RefPtr<ToolView> keep(this);
     Node* click = getClickNode();
     if (click == nullptr) {
         onToolDropMoveEnd();

@@ -56,3 +56,9 @@ target_link_libraries(assetgen_tests PRIVATE lark_assetgen_core GTest::gtest GTe
 target_compile_definitions(assetgen_tests PRIVATE LARK_ASSETGEN="$<TARGET_FILE:lark_assetgen>")
 add_dependencies(assetgen_tests lark_assetgen)
 gtest_discover_tests(assetgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# The gallery's small copies of the demo walk's screenshots (scripts/gallery.sh).
+add_executable(lark_thumbnail ${CMAKE_SOURCE_DIR}/tools/gallery/thumbnail.cpp)
+target_include_directories(lark_thumbnail PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(lark_thumbnail PRIVATE ${LARK_WARNINGS})
+target_link_libraries(lark_thumbnail PRIVATE lark_engine)

@@ -12,3 +12,13 @@ target_link_libraries(lark_bench_window PRIVATE lark_player_core benchmark::benc
 add_executable(lark_bench_brush ${CMAKE_SOURCE_DIR}/bench/brush_bench.cpp)
 target_compile_options(lark_bench_brush PRIVATE ${LARK_WARNINGS})
 target_link_libraries(lark_bench_brush PRIVATE lark_game_core benchmark::benchmark)
+
+# The game's scenes on the real pack: frames, view builds, memory over switches and
+# the demo walk against real time.
+add_executable(lark_bench_scenes ${CMAKE_SOURCE_DIR}/bench/scene_bench.cpp)
+target_compile_options(lark_bench_scenes PRIVATE ${LARK_WARNINGS})
+target_compile_definitions(lark_bench_scenes PRIVATE LARK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+target_link_libraries(lark_bench_scenes PRIVATE lark_game_core lark_player_core benchmark::benchmark)
+if(TARGET lark_assets)
+  add_dependencies(lark_bench_scenes lark_assets lark_player)
+endif()

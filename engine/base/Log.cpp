@@ -159,15 +159,37 @@ void log(std::string_view text)
 
 void logf(const char* format, ...)
 {
+    // Most lines fit the stack buffer; a longer one (an answer's text quoted in a
+    // message) is formatted again at its full length, up to the bound of a line.
     char buffer[1024];
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (n < 0) {
+        va_end(again);
         return;
     }
-    Logger::getInstance().write(std::string_view(buffer, std::min<std::size_t>(n, sizeof buffer - 1)));
+    if (static_cast<std::size_t>(n) < sizeof buffer) {
+        va_end(again);
+        Logger::getInstance().write(std::string_view(buffer, static_cast<std::size_t>(n)));
+        return;
+    }
+    std::string line(static_cast<std::size_t>(n), '\0');
+    std::vsnprintf(line.data(), line.size() + 1, format, again);
+    va_end(again);
+    if (line.size() > kMaxLogLineBytes) {
+        std::size_t keep = kMaxLogLineBytes;
+        while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        const std::size_t cut = line.size() - keep;
+        line.resize(keep);
+        line += " ... (" + std::to_string(cut) + " more bytes)";
+    }
+    Logger::getInstance().write(line);
 }
 
 } // namespace lark

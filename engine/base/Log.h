@@ -23,6 +23,9 @@ struct LogLine {
 
 // Writes one line as it stands.
 void log(std::string_view text);
+// A formatted line is kept whole up to kMaxLogLineBytes; past that it is cut there (at
+// the start of a UTF-8 character) and says how many bytes were left out.
+inline constexpr std::size_t kMaxLogLineBytes = 64 * 1024;
 // printf-style; the format must be a literal of ours.
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

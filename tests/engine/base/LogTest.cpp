@@ -73,3 +73,28 @@ TEST_F(EngineLogTest, AListenerHearsEveryLinePastTheBoundUntilItIsRemoved)
     EXPECT_EQ(heard.back(), "after the clear");
     EXPECT_EQ(Logger::getInstance().lines().size(), 2u) << "the ring still keeps what came after its clear";
 }
+
+TEST_F(EngineLogTest, AFormattedLineIsKeptWholeUpToItsBoundAndCutAtACharacterPastIt)
+{
+    const std::string lengths[] = {std::string(1023, 'a'), std::string(1024, 'b'), std::string(5000, 'c'),
+                                   std::string(kMaxLogLineBytes - 3, 'd')};
+    for (const std::string& text : lengths) {
+        SCOPED_TRACE(text.size());
+        Logger::getInstance().clear();
+        logf("[%s]", text.c_str());
+        const std::vector<LogLine> lines = Logger::getInstance().lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, "[" + text + "]");
+    }
+    // Past the bound, a two-byte character straddling it is left out whole.
+    std::string longer(kMaxLogLineBytes - 2, 'e');
+    longer += "\xc3\xa9";
+    longer += std::string(100, 'f');
+    Logger::getInstance().clear();
+    logf("[%s", longer.c_str());
+    const std::vector<LogLine> lines = Logger::getInstance().lines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::size_t total = longer.size() + 1;
+    const std::string kept = "[" + std::string(kMaxLogLineBytes - 2, 'e');
+    EXPECT_EQ(lines[0].text, kept + " ... (" + std::to_string(total - kept.size()) + " more bytes)");
+}

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace lark {
+class Node;
+}
+
 namespace game {
 
 class VexoLockIcon {
@@ -15,6 +19,8 @@ public:
     virtual const std::string& getIconName() const = 0;
     virtual bool getIsLock() const = 0;
     virtual void setIsLock(bool isLock) = 0;
+    // The icon as a node of the scene graph: the badge's parent and the video's lock target.
+    virtual lark::Node* getLockNode() = 0;
 };
 
 } // namespace game

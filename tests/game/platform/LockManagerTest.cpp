@@ -189,7 +189,7 @@ TEST_F(LockManagerTest, TheSkinCareBarBadgesOnlyItsTwoLockedTools)
     EXPECT_EQ(badged, (std::vector<std::string>{"xifashui2#3", "hufasu2#6"}));
 }
 
-TEST_F(LockManagerTest, AReadyReportRedrawsEveryLiveBadgeAndLeftBadgesAreForgotten)
+TEST_F(LockManagerTest, BadgesAreRedrawnOnAReadyReportAndOnEveryCellHandedOutAndForgottenOffTheStage)
 {
     enter(SCENE_MAKE_UP);
     tapTool("meibi");
@@ -210,6 +210,23 @@ TEST_F(LockManagerTest, AReadyReportRedrawsEveryLiveBadgeAndLeftBadgesAreForgott
         EXPECT_TRUE(pictures[i].expired()) << "the old picture is gone";
         EXPECT_NE(live[i]->getChildByName(LockView::kPictureName), nullptr) << "a new one is on";
     }
+
+    // Cell 2 scrolled out of view and back: the cell handed out again redraws its one badge.
+    lark::TableView* table = list()->getTableView();
+    lark::WeakPtr<Node> before(icon(2)->getChildByName(LockView::kName)->getChildByName(LockView::kPictureName));
+    table->setContentOffset(table->clampOffset(Vec2(0, 0) - table->offsetFromIndex(8)));
+    frames(1);
+    EXPECT_FALSE(icon(2)->isRunning()) << "out of view";
+    table->setContentOffset(table->clampOffset(Vec2(0, 0) - table->offsetFromIndex(0)));
+    frames(1);
+    ASSERT_TRUE(icon(2)->isRunning());
+    int badges = 0;
+    for (Node* child : icon(2)->getChildren()) {
+        badges += child->getName() == LockView::kName ? 1 : 0;
+    }
+    EXPECT_EQ(badges, 1);
+    EXPECT_TRUE(before.expired());
+    EXPECT_EQ(locks()->getLiveBadges().size(), 2u);
 
     enter(SCENE_MAP);
     EXPECT_TRUE(locks()->getLiveBadges().empty());

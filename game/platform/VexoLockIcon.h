@@ -1,6 +1,6 @@
 // What the lock manager needs of a list icon: its lock key (the icon's kind and item
-// number) and its locked flag. The list icons of the interaction folder implement it;
-// the lock manager sits below them and knows icons only through this.
+// number), its locked flag and its node. The list icons of the interaction folder
+// implement it; the lock manager sits below them and knows icons only through this.
 #pragma once
 
 #include <string>

@@ -45,6 +45,7 @@ public:
     virtual void setIconName(const std::string& name) { _iconName = name; }
     bool getIsLock() const override { return _isLock; }
     void setIsLock(bool isLock) override { _isLock = isLock; }
+    lark::Node* getLockNode() override { return this; }
 
     // A background picture (tag kBgTag) centred on the icon, which takes its size.
     void addBgFile(const std::string& file);

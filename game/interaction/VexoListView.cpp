@@ -12,6 +12,7 @@
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
 #include "game/interaction/VexoListIconView.h"
+#include "game/platform/LockView.h"
 #include "game/platform/VexoLockManager.h"
 #include "game/state/CollectionManager.h"
 
@@ -173,7 +174,9 @@ TableViewCell* VexoListView::tableCellAtIndex(TableView* table, ssize_t idx)
         if (icon == _chosenIcon.get()) {
             icon->onClickEffect(true);
         }
-        // TODO(locks): a badge ("lock_ad_buy") on the icon refreshes its picture here.
+        if (auto* badge = icon->getChildByName<LockView>(LockView::kName)) {
+            badge->changeLockPng();
+        }
     }
     return cell;
 }

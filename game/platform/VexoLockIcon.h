@@ -1,9 +1,13 @@
 // What the lock manager needs of a list icon: its lock key (the icon's kind and item
-// number) and its locked flag. The list icons of the interaction folder implement it;
-// the lock manager sits below them and knows icons only through this.
+// number), its locked flag and its node. The list icons of the interaction folder
+// implement it; the lock manager sits below them and knows icons only through this.
 #pragma once
 
 #include <string>
+
+namespace lark {
+class Node;
+}
 
 namespace game {
 
@@ -15,6 +19,8 @@ public:
     virtual const std::string& getIconName() const = 0;
     virtual bool getIsLock() const = 0;
     virtual void setIsLock(bool isLock) = 0;
+    // The icon as a node of the scene graph: the badge's parent and the video's lock target.
+    virtual lark::Node* getLockNode() = 0;
 };
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "game/frame/VexoScreenManager.h"
 #include "game/frame/VexoSoundManager.h"
 #include "game/interaction/VexoDrawManager.h"
+#include "game/platform/VexoLockManager.h"
 #include "game/scenes/MaskView.h"
 
 using namespace lark;
@@ -139,6 +140,12 @@ void MaskToolView::onRun()
     setMaxPage(kPages);
     onInitPage(false);
     _flags.assign(kFlagCount, false);
+    // Every node of every page is offered; only those in the lock table get a badge.
+    for (const RefPtr<Node>& page : childrenOf(getToolNode())) {
+        for (const RefPtr<Node>& tool : childrenOf(page.get())) {
+            VexoLockManager::getInstance()->addNodeLock(tool.get());
+        }
+    }
     MaskToolViewInstance = this;
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Acceptance of the make-up scene through the headless player on the built asset
 pack: the scene entered from the map with its next button shown, the brow list opened
-by a tap on the pencil, a colour picked and painted onto the left brow, another colour
-picked and painted onto the right brow, and next, which leaves for the map with the
-face photographed.
+by a tap on the pencil, a colour picked and painted onto the left brow, a locked
+colour opened by a reward video, picked and painted onto the right brow, and next,
+which leaves for the map with the face photographed.
 Usage: accept_makeup.py PLAYER ASSETS"""
 
 import json
@@ -123,6 +123,9 @@ class MakeUpAcceptance(unittest.TestCase):
         dump("colour 3", "data")
         steps += stroke("meibi", LEFT_BROW, BROW_ROW)
         steps.append("screenshot %s/left.png" % shots)
+        # Colour 4 is locked: a watched reward video opens it first.
+        steps += ["java rewardVideoSuccess", "wait 0.3", "tap @wc_2/wc_ui/wc_meimao_ui4.png", "wait 0.5",
+                  "java rewardVideoCloseComplete", "wait 0.5"]
         steps += ["tap @wc_2/wc_ui/wc_meimao_ui4.png", "wait 0.5"]
         dump("colour 4", "data")
         steps += stroke("meibi", RIGHT_BROW, BROW_ROW)

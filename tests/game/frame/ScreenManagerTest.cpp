@@ -132,7 +132,7 @@ TEST_F(ScreenManagerTest, ALockTargetFreedByTheSwitchIsForgottenAndItsUnlockDrop
 {
     // The video is under way when the player leaves: a target on the old view goes
     // with it and the store forgets it, so the close finds no lock to open; one on
-    // the button bar, which stays, is kept.
+    // the button bar, which stays, is opened by the close (the chime) and let go.
     struct Case {
         const char* name;
         bool onOldView;
@@ -154,12 +154,19 @@ TEST_F(ScreenManagerTest, ALockTargetFreedByTheSwitchIsForgottenAndItsUnlockDrop
         screens()->changeScene(SCENE_HOME, c.withLoading);
         seconds(1.3f);
         ASSERT_NE(currentView<HomeView>(), nullptr) << c.name;
+        const std::size_t soundsBefore = lark::AudioEngine::getInstance().records().size();
         VexoLockManager::getInstance()->onRewardVideoClose(true);
-        frames(15);
         EXPECT_EQ(VexoData::getInstance()->getOpenLock(), c.onOldView ? nullptr : target) << c.name;
+        frames(15);
+        EXPECT_EQ(VexoData::getInstance()->getOpenLock(), nullptr) << c.name;
+        int chimes = 0;
+        const std::vector<lark::AudioRecord>& records = lark::AudioEngine::getInstance().records();
+        for (std::size_t i = soundsBefore; i < records.size(); ++i) {
+            chimes += records[i].file == "lingling.mp3" ? 1 : 0;
+        }
+        EXPECT_EQ(chimes, c.onOldView ? 0 : 1) << c.name;
         if (!c.onOldView) {
             target->removeFromParent();
-            EXPECT_EQ(VexoData::getInstance()->getOpenLock(), nullptr) << c.name;
         }
     }
 }

@@ -2,7 +2,8 @@
 // boundaries (at the small scale of a non-design window too), the lift and the
 // return, the tap rule at 50 and 51 points, touches falling through shadows and
 // decorations, boxes opened and closed by their images, the hops, the guard of the
-// return flight, and scene switches in the middle of a drag, a flight or a tap.
+// return flight, scene switches in the middle of a drag, a flight or a tap, and a
+// locked tool.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "engine/services/AudioEngine.h"
+#include "game/platform/LockView.h"
+#include "game/platform/VexoLockManager.h"
+#include "game/platform/VexoSDKManager.h"
+#include "game/state/VexoData.h"
 #include "tests/game/interaction/ToolStage.h"
 
 using game::TOOL_DROP_MOVE;
@@ -405,6 +410,48 @@ TEST_F(ToolViewTest, ASceneSwitchMidDragMidFlightOrFromATapLeavesNothingBehind)
             probe->removeFromParent();
         }
     }
+}
+
+TEST_F(ToolViewTest, ALockedToolIsNeverDraggedAndItsTapAsksForTheVideo)
+{
+    makePanel();
+    // Named and tagged as the locked shampoo of the skin-care bar.
+    lark::Node* shampoo = brush();
+    shampoo->setName("xifashui2");
+    shampoo->setTag(3);
+    ASSERT_TRUE(game::VexoLockManager::getInstance()->getNodeIsLock(shampoo));
+    const lark::Vec2 start = centre(shampoo);
+    const auto pull = [&] {
+        const int id = down(start);
+        dispatcher()->handleTouchMove(id, start + lark::Vec2(0, 90) * small());
+        dispatcher()->handleTouchUp(id, start + lark::Vec2(0, 90) * small());
+        frames(30);
+    };
+    const auto tapIt = [&] {
+        touch(start, start);
+        frames(2);
+    };
+
+    pull();
+    EXPECT_EQ(panel->began, 0) << "the panel is not even asked";
+    tapIt();
+    EXPECT_TRUE(panel->taps.empty()) << "the tap goes to the lock, not the panel";
+    EXPECT_EQ(javaCount("showRewardVideo"), 0) << "no video ready yet";
+    EXPECT_EQ(clicks(), 1);
+
+    game::VexoSDKManager::onRewardVideoSuccess();
+    tapIt();
+    EXPECT_EQ(javaCount("showRewardVideo"), 1);
+    EXPECT_EQ(game::VexoData::getInstance()->getOpenLock(), shampoo);
+    game::VexoSDKManager::onRewardVideoClose(true);
+    frames(15);
+    EXPECT_FALSE(game::VexoLockManager::getInstance()->getNodeIsLock(shampoo));
+    EXPECT_EQ(shampoo->getChildByName(game::LockView::kName), nullptr);
+
+    pull();
+    EXPECT_EQ(panel->began, 1) << "open: it drags";
+    tapIt();
+    EXPECT_EQ(panel->taps, (std::vector<std::string>{"xifashui2"}));
 }
 
 } // namespace

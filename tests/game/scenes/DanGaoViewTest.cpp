@@ -319,14 +319,14 @@ TEST_F(DanGaoViewTest, EachCategorysCellsFlyOntoItsLayerAndCellZeroClearsIt)
         SCOPED_TRACE(c.button);
         const std::vector<std::string> before = shown(layer(cake, c.layer));
         tapButton(cake, c.button);
-        tapCell(cake, 4);
+        tapCell(cake, 3); // 4 is locked
         // Stored at the tap; the layer changes when the flight lands, 0.6 s on.
-        EXPECT_EQ((data->*c.stored)(), 4);
+        EXPECT_EQ((data->*c.stored)(), 3);
         EXPECT_EQ(shown(layer(cake, c.layer)), before);
         frames(33);
         EXPECT_EQ(shown(layer(cake, c.layer)), before);
         frames(3);
-        const std::string item = std::string("wc_4/wc_dangao/wc_") + c.layer + "4.png";
+        const std::string item = std::string("wc_4/wc_dangao/wc_") + c.layer + "3.png";
         EXPECT_EQ(shown(layer(cake, c.layer)), std::vector<std::string>{item});
 
         tapCell(cake, 8);

@@ -345,14 +345,14 @@ TEST_F(MakeUpViewTest, ClearCellsPutEveryPaintedLayerBackToItsStartPicture)
         Node* tool = showTool(c.tool);
         tap(centre(tool));
         ASSERT_EQ(view->getCurrentList(), c.list);
-        tapCell(4);
-        ASSERT_EQ((VexoData::getInstance()->*c.number)(), 4);
+        tapCell(3); // 4 is locked
+        ASSERT_EQ((VexoData::getInstance()->*c.number)(), 3);
         EXPECT_GT(tool->getNumberOfRunningActions(), 0u) << "the tool of the colour hops";
         drag(tool, sweep(view->getFaceNode()));
         seconds(0.4f);
         const Bytes start = bytesOf(*decode(c.start));
         lark::Sprite* painted = layer(c.layers[0]);
-        ASSERT_TRUE(bytesOf(*shownBy(painted)) != start) << "the stroke painted colour 4";
+        ASSERT_TRUE(bytesOf(*shownBy(painted)) != start) << "the stroke painted colour 3";
 
         tapCell(0);
         EXPECT_EQ((VexoData::getInstance()->*c.number)(), c.cleared);
@@ -443,7 +443,7 @@ TEST_F(MakeUpViewTest, TheListIsRebuiltOnlyForAnotherCategory)
     lark::WeakPtr<VexoListIconView> first(list()->getIcons()[0].get());
 
     // Colours of the brows, the brow pencil tapped and dragged again: the same cells.
-    tapCell(2);
+    tapCell(3);
     tap(centre(pencil));
     drag(pencil, {{300, 600}, {320, 610}});
     seconds(0.4f);

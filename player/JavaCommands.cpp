@@ -16,7 +16,7 @@ void registerJavaCommands(Driver& driver)
     DesktopJavaSideOptions sideOptions;
     sideOptions.autoAds = options.ads == AdsMode::Auto;
     sideOptions.bannerHeight = std::to_string(options.bannerHeight);
-    sideOptions.dataDir = options.dataDir;
+    sideOptions.dataDir = options.javaDataDir.empty() ? options.dataDir : options.javaDataDir;
     // Shared by the commands and the hook; it outlives every run of the driver and
     // takes itself out of the bridge slot when the driver goes.
     auto side = std::make_shared<DesktopJavaSide>(sideOptions);

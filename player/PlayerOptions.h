@@ -26,6 +26,9 @@ struct PlayerOptions {
     std::string script;
     std::string assetsDir;
     std::string dataDir;
+    // Where the Java stand-in puts its pictures, gallery and mails; empty: dataDir. Not
+    // an option: the demo walk sets it to its screenshot folder.
+    std::string javaDataDir;
     int width = 768;
     int height = 1024;
     int safeTop = 0;

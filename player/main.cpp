@@ -115,6 +115,8 @@ int main(int argc, char** argv)
         // only this run, so a consent or progress stored in the data folder (by an
         // earlier walk or by a person) can neither change its path nor be changed by it.
         options.dataDir.clear();
+        // The photo the walk saves lands beside its screenshots.
+        options.javaDataDir = shotFolder;
     }
 
     Output output(stdout);

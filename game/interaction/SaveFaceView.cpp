@@ -377,6 +377,15 @@ void SaveFaceView::addDressUpXiaYi(bool isEffect, Node* icon, Vec2 point)
     }
 }
 
+void SaveFaceView::addDressUpTopAndSkirt()
+{
+    if (VexoData::getInstance()->getYiFu() > 0) {
+        return;
+    }
+    addDressUpShangYi(false, nullptr, Vec2());
+    addDressUpXiaYi(false, nullptr, Vec2());
+}
+
 // [SECTION] the fly-in
 
 void SaveFaceView::addListIcon(Node* target, Node* icon, Vec2 point, const std::string& categoryKey)

@@ -37,6 +37,9 @@ public:
     virtual void addDressUpYiFu(bool isEffect, lark::Node* icon, lark::Vec2 point);
     virtual void addDressUpShangYi(bool isEffect, lark::Node* icon, lark::Vec2 point);
     virtual void addDressUpXiaYi(bool isEffect, lark::Node* icon, lark::Vec2 point);
+    // The stored top and skirt, when no dress is worn; nothing with a dress on. For
+    // the scenes that rebuild the bride: her dress alone does not bring them back.
+    void addDressUpTopAndSkirt();
     virtual void addDressUpXieZi(bool isEffect, lark::Node* icon, lark::Vec2 point);
     virtual void addDressUpXiangLian(bool isEffect, lark::Node* icon, lark::Vec2 point);
     virtual void addDressUpErHuan(bool isEffect, lark::Node* icon, lark::Vec2 point);

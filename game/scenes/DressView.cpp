@@ -107,7 +107,6 @@ void DressView::onRun()
         list->setVisible(false);
     }
     addSaveFace();
-    // Top and skirt are not put on again here: the dress decides what the bride wears.
     addDressUpTouSha(false, nullptr, Vec2());
     addDressUpTouFa(false, nullptr, Vec2());
     addDressUpTouShi(false, nullptr, Vec2());
@@ -116,6 +115,8 @@ void DressView::onRun()
     addDressUpErHuan(false, nullptr, Vec2());
     addDressUpShouChi(false, nullptr, Vec2());
     addDressUpYiFu(false, nullptr, Vec2());
+    // A bride in separates has no dress: without these she would stand in her slip.
+    addDressUpTopAndSkirt();
     DressViewInstance = this;
     if (!_isEntered) {
         _isEntered = true;

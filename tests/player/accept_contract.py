@@ -641,7 +641,9 @@ class Streams(Contract):
                 folders = re.findall(r"(/\S*demo-screenshots)", r.err)
                 self.assertEqual((r.status, r.out), (0, ""), r.describe())
                 self.assertTrue(folders, "the screenshot folder named on stderr: " + r.describe())
-                shots = sorted(os.listdir(folders[0]))
+                # The photo the walk saves lies below, in pictures/ and gallery/.
+                shots = sorted(os.path.relpath(os.path.join(where, name), folders[0])
+                               for where, _, names in os.walk(folders[0]) for name in names)
                 self.assertGreaterEqual(len(shots), 5, "a screenshot of each screen: %s" % shots)
                 for shot in shots:
                     self.assertEqual(png_header(os.path.join(folders[0], shot)), (768, 1024, 8, 6),

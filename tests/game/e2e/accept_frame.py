@@ -347,19 +347,19 @@ class SceneSwitches(Frame):
             self.assertEqual(s.close(), 0, "exit status")
 
     def test_pop_ups_go_with_the_loading_screen(self):
-        # The photo panel stays on the pop-up layer, open, taking no touch of its own:
-        # the map button still answers, and the panel goes 0.3 s into the switch.
+        # The photo panel takes every touch while it is up, so the switch is the one a
+        # map step starts by itself 0.7 s (42 frames) after its tap; the panel opened
+        # meanwhile goes 0.3 s (18 frames) into that switch.
         run = play([CONSENT] + HOME_UP + TO_MAP + [
-            "tap step#1", STEP_TO_SCENE, "tap @mainbtn_set_on.png", "wait 0.5", "tap @mainbtn_save.png", "wait 0.5",
-            # The save button leaves the menu open.
-            ("ui0", "tree"), "down @mainbtn_map.png", "up @mainbtn_map.png",
-            "frames 17", ("ui17", "tree"), "frames 1", ("ui18", "tree"), "wait 1", ("d", "data"),
+            "down step#1", "up step#1", "tap @mainbtn_set_on.png", "wait 0.3", "tap @mainbtn_save.png",
+            ("ui0", "tree"), "frames %d" % (42 + 17 - 2 - 18 - 2),
+            ("ui17", "tree"), "frames 1", ("ui18", "tree"), "wait 1", ("d", "data"),
             ("strip", "find banner_bg")])
         self.assertRan(run)
         counts = [len(layer(run[label], 3)["children"]) for label in ("ui0", "ui17", "ui18")]
         self.assertTrue(counts[0] >= 1 and counts[1] == counts[0] and counts[2] == 0,
                         "the pop-up layer is cleared 18 frames into the loading screen: %s" % counts)
-        self.assertIs(run["d"]["BannerVisible"], True, "the map asks for the banner again")
+        self.assertIs(run["d"]["BannerVisible"], True, "the new scene asks for the banner again")
 
     def test_home_again(self):
         run = play([CONSENT] + HOME_UP + TO_MAP + [
@@ -758,7 +758,9 @@ class ButtonBar(Frame):
                     self.assertEqual(len(bar), len(layer(run["tree0"], 2)["children"]) + 8, "eight balloons on the bar")
                     self.assertEqual(ui1, ui0 + 1, "the album on the pop-up layer")
                     continue
-                self.assertEqual(got, [click], "the click")
+                # The photo panel plays the camera's sound as it is made, before the click.
+                self.assertEqual(got, [("playEffect", "xiangji.mp3"), click] if name == "save" else [click],
+                                 "the click")
                 if name == "save":
                     self.assertEqual(ui1, ui0 + 1, "the photo panel on the pop-up layer")
                     self.assertTrue(java == ["hideBanner"] and run["d0"]["BannerVisible"]

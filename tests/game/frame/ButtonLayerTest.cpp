@@ -373,6 +373,8 @@ TEST_F(ButtonLayerTest, SaveOpensTheScreenshotPanelAndCommonAsksForTheRating)
     bar()->onSetOff(nullptr);
     settle();
     EXPECT_FLOAT_EQ(button(kSave)->getScale(), 1.0f);
+    // The panel takes every touch while it is up.
+    VexoUiLayer::getInstance()->removeAllChildren();
     unfold();
 
     const std::size_t before = javaMethods().size();

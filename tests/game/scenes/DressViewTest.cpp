@@ -512,8 +512,8 @@ TEST_F(DressViewTest, TheShoeButtonLowersTheSecondPageUntilUpIsTapped)
 
 // [SECTION] entering and leaving
 
-// On entry the bride wears what is stored, but for top and skirt, and her face is the
-// make-up snapshot fitted to the face node.
+// On entry the bride wears what is stored, top and skirt too when no dress is worn,
+// and her face is the make-up snapshot fitted to the face node.
 TEST_F(DressViewTest, EntryPastesTheSnapshotAndPutsTheStoredOutfitOn)
 {
     VexoData* data = VexoData::getInstance();
@@ -534,8 +534,7 @@ TEST_F(DressViewTest, EntryPastesTheSnapshotAndPutsTheStoredOutfitOn)
 
     for (const Category& c : kCategories) {
         SCOPED_TRACE(c.button);
-        const bool rebuilt = c.list != DRESS_SHANGYI && c.list != DRESS_XIAYI && c.list != DRESS_YIFU;
-        if (rebuilt) {
+        if (c.list != DRESS_YIFU) {
             for (std::size_t k = 0; k < c.targets.size(); ++k) {
                 EXPECT_EQ(shown(c.targets[k]), std::vector<std::string>{picture(c.itemPrefixes[k], 3)});
             }

@@ -2,9 +2,8 @@
 // icon downloads started once the last list has come.
 #include "game/publisher/AppManager.h"
 
-#include <rapidjson/document.h>
-
 #include <algorithm>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
@@ -37,36 +36,6 @@ constexpr ListRoute kRoutes[] = {
     {AppManager::kHuoBaoTag, "huobao_app", "huobao_", &AppManager::isHuoBaoApp, &AppManager::huoBaoApps, false},
     {AppManager::kChaPinTag, "chapin_app", "chapin_", &AppManager::isChaPinApp, &AppManager::chaPinApps, true},
 };
-
-std::string readString(const rapidjson::Value& object, const char* name)
-{
-    auto member = object.FindMember(name);
-    if (member == object.MemberEnd() || !member->value.IsString()) {
-        return {};
-    }
-    return std::string(member->value.GetString(), member->value.GetStringLength());
-}
-
-int readInt(const rapidjson::Value& object, const char* name)
-{
-    auto member = object.FindMember(name);
-    return member != object.MemberEnd() && member->value.IsInt() ? member->value.GetInt() : 0;
-}
-
-APP_TYPE readEntry(const rapidjson::Value& object)
-{
-    APP_TYPE entry;
-    if (!object.IsObject()) {
-        return entry; // kept, empty: every member of it is missing
-    }
-    entry.appId = readInt(object, "app_id");
-    entry.name = readString(object, "app_name");
-    entry.link = readString(object, "app_link");
-    entry.image = readString(object, "app_image");
-    entry.image1 = readString(object, "ac_image1");
-    entry.image2 = readString(object, "ac_image2");
-    return entry;
-}
 
 } // namespace
 
@@ -137,37 +106,25 @@ void AppManager::onResponseCallback(const HttpResponse* answer)
         return;
     }
 
-    rapidjson::Document doc;
-    // A body over the limits is a failed answer (logged there); one that is merely
-    // not JSON brings no entry.
-    if (parseServiceAnswer(*answer, doc).status == OutsideJsonStatus::Refused) {
+    std::vector<APP_TYPE>& list = this->*(route->list);
+    const std::vector<char>& body = answer->getResponseData();
+    // A body over the limits of outside JSON is a failed answer; one that is merely
+    // not JSON, or not of the answer's shape, brings no entry.
+    CatalogueAnswer read = readCatalogueAnswer(std::string_view(body.data(), body.size()), kMaxEntriesPerList);
+    if (read.refused) {
+        logServiceFailure(read.reason);
         return;
     }
-    if (doc.IsObject()) {
-        auto data = doc.FindMember("data");
-        if (data != doc.MemberEnd() && data->value.IsObject()) {
-            auto apps = data->value.FindMember("apps");
-            if (apps != data->value.MemberEnd() && apps->value.IsArray()) {
-                std::vector<APP_TYPE>& list = this->*(route->list);
-                std::size_t leftOut = 0;
-                for (const rapidjson::Value& element : apps->value.GetArray()) {
-                    if (list.size() >= kMaxEntriesPerList) {
-                        ++leftOut;
-                        continue;
-                    }
-                    APP_TYPE entry = readEntry(element);
-                    logf("http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", route->logName,
-                         escapeLogText(entry.name).c_str(), escapeLogText(entry.image).c_str(),
-                         escapeLogText(entry.image1).c_str(), escapeLogText(entry.image2).c_str());
-                    list.push_back(std::move(entry));
-                    this->*(route->loaded) = true;
-                }
-                if (leftOut > 0) {
-                    logf("http %s: %zu entries past the first %zu left out", route->logName, leftOut,
-                         kMaxEntriesPerList);
-                }
-            }
-        }
+    for (APP_TYPE& entry : read.entries) {
+        // The service's texts are arguments, never the format.
+        logf("http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", route->logName, escapeLogText(entry.name).c_str(),
+             escapeLogText(entry.image).c_str(), escapeLogText(entry.image1).c_str(),
+             escapeLogText(entry.image2).c_str());
+        list.push_back(std::move(entry));
+        this->*(route->loaded) = true;
+    }
+    if (read.leftOut > 0) {
+        logf("http %s: %zu entries past the first %zu left out", route->logName, read.leftOut, kMaxEntriesPerList);
     }
 
     if (isTuiChuApp && isXinApp && isHuoBaoApp && isChaPinApp) {

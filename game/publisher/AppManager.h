@@ -8,26 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/render/Image.h"
+#include "game/publisher/CatalogueAnswer.h"
 
 namespace lark {
 class HttpResponse;
 }
 
 namespace game {
-
-// One catalogue entry. Copies share the pictures.
-struct APP_TYPE {
-    int appId = 0;
-    std::string name; // also the key of its icon download and its slot's node name
-    std::string link;
-    std::string image;  // "app_image": the icon's address
-    std::string image2; // "ac_image2"
-    std::string image1; // "ac_image1": the activity list's picture address
-    lark::RefPtr<lark::Image> icon;
-    lark::RefPtr<lark::Image> activityImage;
-};
 
 class AppManager {
 public:

@@ -63,7 +63,8 @@ public:
     std::vector<APP_TYPE> huoBaoApps;
     std::vector<APP_TYPE> chaPinApps;
 
-    // Decoded bytes of the pictures taken so far (never less: pictures are kept).
+    // Decoded bytes of every picture taken so far, never given back (a picture that
+    // replaces another of the same name counts again), so it bounds what is held.
     std::size_t getIconBytes() const { return _iconBytes; }
 
 private:

@@ -1,9 +1,10 @@
 // Fuzz target: JSON from outside (the web service's answers), read with the default
 // limits and with small ones. Checked against rapidjson's plain recursive reading
 // where that is safe to run (few brackets): an accepted body is exactly what the plain
-// reading gives, never deeper than the limit; a body the plain reading accepts within
-// the limits (and without NUL bytes, which end the plain reading early) is accepted;
-// a refused or malformed one leaves a null document and a reason.
+// reading gives, never deeper than the limit, no text in it decoding to a surrogate;
+// a body the plain reading accepts within the limits (and without NUL bytes, which end
+// the plain reading early, or escapes of lone surrogates, which it decodes as they
+// stand) is accepted; a refused or malformed one leaves a null document and a reason.
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -42,6 +43,42 @@ unsigned depthOf(const rapidjson::Value& root)
         }
     }
     return deepest;
+}
+
+// Whether some text of the value (a string or a member's name) holds the bytes of a
+// surrogate (ED A0..BF ..), walked without recursion.
+bool holdsSurrogate(const rapidjson::Value& root)
+{
+    auto bad = [](const rapidjson::Value& text) {
+        const char* bytes = text.GetString();
+        for (rapidjson::SizeType i = 0; i + 1 < text.GetStringLength(); ++i) {
+            if (static_cast<unsigned char>(bytes[i]) == 0xed && static_cast<unsigned char>(bytes[i + 1]) >= 0xa0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<const rapidjson::Value*> pending{&root};
+    while (!pending.empty()) {
+        const rapidjson::Value* value = pending.back();
+        pending.pop_back();
+        if (value->IsString() && bad(*value)) {
+            return true;
+        }
+        if (value->IsArray()) {
+            for (const rapidjson::Value& element : value->GetArray()) {
+                pending.push_back(&element);
+            }
+        } else if (value->IsObject()) {
+            for (const auto& member : value->GetObject()) {
+                if (bad(member.name)) {
+                    return true;
+                }
+                pending.push_back(&member.value);
+            }
+        }
+    }
+    return false;
 }
 
 // The same value, members in the same order (rapidjson's own == finds members by
@@ -88,6 +125,7 @@ void check(std::string_view body, const lark::OutsideJsonLimits& limits, bool pl
         LARK_FUZZ_CHECK(result.reason.empty(), "a parsed body with a reason");
         LARK_FUZZ_CHECK(body.size() <= limits.maxBytes, "a body over the size limit was parsed");
         LARK_FUZZ_CHECK(depthOf(ours) <= limits.maxDepth, "a document deeper than the limit was parsed");
+        LARK_FUZZ_CHECK(!holdsSurrogate(ours), "a parsed text decodes to a surrogate");
     } else {
         LARK_FUZZ_CHECK(!result.reason.empty(), "a refused body without a reason");
         LARK_FUZZ_CHECK(ours.IsNull(), "a refused body left a value behind");
@@ -101,7 +139,7 @@ void check(std::string_view body, const lark::OutsideJsonLimits& limits, bool pl
         LARK_FUZZ_CHECK(!plain.HasParseError(), "parsed a body the plain reading refuses");
         LARK_FUZZ_CHECK(sameValue(ours, plain), "the document differs from the plain reading's");
     } else if (!plain.HasParseError() && body.find('\0') == std::string_view::npos) {
-        LARK_FUZZ_CHECK(body.size() > limits.maxBytes || depthOf(plain) > limits.maxDepth,
+        LARK_FUZZ_CHECK(body.size() > limits.maxBytes || depthOf(plain) > limits.maxDepth || holdsSurrogate(plain),
                         "refused a body the plain reading accepts within the limits");
     }
 }

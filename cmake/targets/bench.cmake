@@ -22,3 +22,8 @@ target_link_libraries(lark_bench_scenes PRIVATE lark_game_core lark_player_core 
 if(TARGET lark_assets)
   add_dependencies(lark_bench_scenes lark_assets lark_player)
 endif()
+
+# Reading a catalogue answer in MB/s, against rapidjson's plain parse of the same body.
+add_executable(lark_bench_catalogue ${CMAKE_SOURCE_DIR}/bench/catalogue_bench.cpp)
+target_compile_options(lark_bench_catalogue PRIVATE ${LARK_WARNINGS})
+target_link_libraries(lark_bench_catalogue PRIVATE lark_game_core benchmark::benchmark)

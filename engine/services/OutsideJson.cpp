@@ -16,8 +16,21 @@ namespace {
 
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
 
+// The raw bytes are checked by the reader, but an escape is decoded as it stands: a
+// lone "\udc00" becomes the three bytes of a surrogate (ED B0 80), which no UTF-8
+// text holds. Those are the only ill-formed sequences a checked input can decode to.
+bool holdsSurrogate(const char* text, rapidjson::SizeType length)
+{
+    for (rapidjson::SizeType i = 0; i + 1 < length; ++i) {
+        if (static_cast<unsigned char>(text[i]) == 0xed && static_cast<unsigned char>(text[i + 1]) >= 0xa0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Passes every event on to the document; refuses the container that would go past
-// the limit, which ends the parse there.
+// the limit, and a text that decodes to a surrogate, which ends the parse there.
 class DepthGuard {
 public:
     using Ch = char;
@@ -25,6 +38,7 @@ public:
     DepthGuard(rapidjson::Document& doc, unsigned maxDepth) : _doc(doc), _maxDepth(maxDepth) {}
 
     bool tooDeep() const { return _tooDeep; }
+    bool surrogate() const { return _surrogate; }
 
     bool Null() { return _doc.Null(); }
     bool Bool(bool b) { return _doc.Bool(b); }
@@ -34,14 +48,25 @@ public:
     bool Uint64(std::uint64_t u) { return _doc.Uint64(u); }
     bool Double(double d) { return _doc.Double(d); }
     bool RawNumber(const Ch* text, rapidjson::SizeType length, bool copy) { return _doc.RawNumber(text, length, copy); }
-    bool String(const Ch* text, rapidjson::SizeType length, bool copy) { return _doc.String(text, length, copy); }
-    bool Key(const Ch* text, rapidjson::SizeType length, bool copy) { return _doc.Key(text, length, copy); }
+    bool String(const Ch* text, rapidjson::SizeType length, bool copy)
+    {
+        return checked(text, length) && _doc.String(text, length, copy);
+    }
+    bool Key(const Ch* text, rapidjson::SizeType length, bool copy)
+    {
+        return checked(text, length) && _doc.Key(text, length, copy);
+    }
     bool StartObject() { return open() && _doc.StartObject(); }
     bool EndObject(rapidjson::SizeType members) { return close() && _doc.EndObject(members); }
     bool StartArray() { return open() && _doc.StartArray(); }
     bool EndArray(rapidjson::SizeType elements) { return close() && _doc.EndArray(elements); }
 
 private:
+    bool checked(const Ch* text, rapidjson::SizeType length)
+    {
+        _surrogate = holdsSurrogate(text, length);
+        return !_surrogate;
+    }
     bool open()
     {
         if (_depth == _maxDepth) {
@@ -61,6 +86,7 @@ private:
     unsigned _maxDepth;
     unsigned _depth = 0;
     bool _tooDeep = false;
+    bool _surrogate = false;
 };
 
 OutsideJsonResult failed(OutsideJsonStatus status, std::string reason)
@@ -79,6 +105,7 @@ OutsideJsonResult parseOutsideJson(std::string_view body, rapidjson::Document& d
     }
     rapidjson::ParseResult result;
     bool tooDeep = false;
+    bool surrogate = false;
     std::size_t end = 0;
     auto generate = [&](rapidjson::Document& handler) {
         DepthGuard guard(handler, limits.maxDepth);
@@ -87,6 +114,7 @@ OutsideJsonResult parseOutsideJson(std::string_view body, rapidjson::Document& d
         rapidjson::Reader reader;
         result = reader.Parse<kParseFlags>(input, guard);
         tooDeep = guard.tooDeep();
+        surrogate = guard.surrogate();
         end = input.Tell();
         return !result.IsError();
     };
@@ -104,6 +132,9 @@ OutsideJsonResult parseOutsideJson(std::string_view body, rapidjson::Document& d
     if (tooDeep) {
         return failed(OutsideJsonStatus::Refused,
                       "answer refused: nested deeper than " + std::to_string(limits.maxDepth) + at);
+    }
+    if (surrogate) {
+        return failed(OutsideJsonStatus::Refused, "answer refused: not UTF-8 (an escaped lone surrogate)" + at);
     }
     if (result.Code() == rapidjson::kParseErrorStringInvalidEncoding) {
         return failed(OutsideJsonStatus::Refused, "answer refused: not UTF-8" + at);

@@ -29,6 +29,7 @@ TEST(OutsideJson, ParsesWhatRapidjsonParsesWithinTheLimits)
         R"("nul \u0000 inside")",
         nested(63, "{\"a\":0}"), // 63 arrays around an object: 64 deep
         "{\"name\":\"\xe5\xa9\x9a\xe7\xa4\xbc \xf0\x9f\x91\xb0\"}",
+        R"(["\ud83c\udf70 \u00e9 \ud7ff \ue000"])", // a pair, and the code points either side of the surrogates
     };
     for (const std::string& body : bodies) {
         rapidjson::Document ours;
@@ -66,6 +67,16 @@ TEST(OutsideJson, RefusesWhatGoesPastALimitAndLeavesTheDocumentNull)
         {"[\"\xc0\xaf\"]", {}, OutsideJsonStatus::Refused, "answer refused: not UTF-8 at byte 2"},
         {"[\"\xed\xa0\x80\"]", {}, OutsideJsonStatus::Refused, "answer refused: not UTF-8 at byte 2"},
         {"[\"cut \xe5\xa9\"]", {}, OutsideJsonStatus::Refused, "answer refused: not UTF-8 at byte 6"},
+        // An escape that decodes to a surrogate on its own, in a value or a name; a
+        // high one without its low half is already not JSON.
+        {R"(["a\udc00"])", {}, OutsideJsonStatus::Refused,
+         "answer refused: not UTF-8 (an escaped lone surrogate) at byte 10"},
+        {R"({"n":"\ue83c\udf70"})", {}, OutsideJsonStatus::Refused,
+         "answer refused: not UTF-8 (an escaped lone surrogate) at byte 19"},
+        {R"({"\udfff":1})", {}, OutsideJsonStatus::Refused,
+         "answer refused: not UTF-8 (an escaped lone surrogate) at byte 9"},
+        {R"(["\ud83c"])", {}, OutsideJsonStatus::Malformed,
+         "not JSON: The surrogate pair in string is invalid. at byte 2"},
         // Not JSON, but within every limit: for the caller to read as "no value".
         {"garbage", {}, OutsideJsonStatus::Malformed, "not JSON: Invalid value. at byte 0"},
         {"", {}, OutsideJsonStatus::Malformed, "not JSON: The document is empty. at byte 0"},

@@ -12,3 +12,9 @@ target_link_libraries(lark_bench_window PRIVATE lark_player_core benchmark::benc
 add_executable(lark_bench_brush ${CMAKE_SOURCE_DIR}/bench/brush_bench.cpp)
 target_compile_options(lark_bench_brush PRIVATE ${LARK_WARNINGS})
 target_link_libraries(lark_bench_brush PRIVATE lark_game_core benchmark::benchmark)
+
+# The policy text's cleaning against the plain reading, and a capped answer's cost.
+add_executable(lark_bench_policy ${CMAKE_SOURCE_DIR}/bench/policy_bench.cpp)
+target_compile_options(lark_bench_policy PRIVATE ${LARK_WARNINGS})
+target_compile_definitions(lark_bench_policy PRIVATE LARK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+target_link_libraries(lark_bench_policy PRIVATE lark_game_core benchmark::benchmark)

@@ -2,6 +2,8 @@
 // has not come, the banner kept out of the way while it is up, and its touches.
 #include "game/publisher/YinSiZhengCeKuangView.h"
 
+#include <cmath>
+
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/events/Touch.h"
@@ -113,9 +115,6 @@ void YinSiZhengCeKuangView::addNeiRong()
         return;
     }
     setUINode(ui);
-    if (auto* info = ui->getChildByName<Label>(kTextName)) {
-        info->setString(text);
-    }
 
     const Size win = Director::getInstance()->getWinSize();
     float bar = 0.0f;
@@ -138,6 +137,46 @@ void YinSiZhengCeKuangView::addNeiRong()
     scroll->setContentSize(Size(win.width, pageHeight));
     ui->setPositionY(ui->getPositionY() + pageHeight - win.height);
     scroll->setContentOffset(scroll->minContainerOffset(), false);
+
+    if (auto* info = ui->getChildByName<Label>(kTextName)) {
+        fillPage(info, scroll->getContainer(), text);
+    }
+}
+
+// The label gets the lines of the text that can come into view and no more: below the
+// content's bottom nothing is ever shown, and a label of a whole long answer would
+// take the main thread for a second to lay out and then be too tall to draw at all.
+// Whether a prefix reaches far enough is measured on the label itself (its font, size
+// and wrapping), on prefixes that double until they pass the page's last line.
+void YinSiZhengCeKuangView::fillPage(Label* info, Node* content, const std::string& text)
+{
+    const float scale = VexoScreenManager::getScreenNodeScaleY(info) / VexoScreenManager::getScreenNodeScaleY(content);
+    const Vec2 top = content->convertToNodeSpace(info->getParent()->convertToWorldSpace(info->getPosition()));
+    info->setString("Ag");
+    const float lineHeight = info->getContentSize().height;
+    // Only a label hung from its top grows downwards, away from what is already shown.
+    if (info->getAnchorPoint().y != 1.0f || lineHeight <= 0.0f || scale <= 0.0f || top.y <= 0.0f) {
+        info->setString(text);
+        return;
+    }
+    // One line more than the page holds, and one more again: the last line of a cut
+    // prefix may break differently from the whole text's.
+    const std::size_t shownLines = static_cast<std::size_t>(std::ceil(top.y / scale / lineHeight)) + 2;
+    for (std::size_t bytes = kFirstPageBytes;; bytes *= 2) {
+        if (bytes >= text.size()) {
+            info->setString(text);
+            return;
+        }
+        std::size_t cut = bytes;
+        // Not inside a UTF-8 sequence: its continuation bytes are 10xxxxxx.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        info->setString(text.substr(0, cut));
+        if (info->getLineCount() > shownLines) {
+            return;
+        }
+    }
 }
 
 // [SECTION] touches

@@ -6,9 +6,13 @@
 
 #include "game/frame/SUIView.h"
 
+#include <cstddef>
+#include <string>
+
 namespace lark {
+class Label;
 class ScrollView;
-}
+} // namespace lark
 
 namespace game {
 
@@ -28,6 +32,8 @@ public:
     static constexpr float kSpinnerTurnTime = 8.0f;
     // The page scrolls over this many window heights, whatever the text's length.
     static constexpr float kPageHeights = 2.3f;
+    // The first part of the text tried on the page's label; doubled until it fills it.
+    static constexpr std::size_t kFirstPageBytes = 4096;
 
     static YinSiZhengCeKuangView* create();
     void onRun() override;
@@ -45,6 +51,8 @@ private:
     // look after kRetryDelay.
     void addNeiRong();
     lark::ScrollView* getScrollView() const;
+    // `info` (inside `content`) given as much of `text` as the page can show.
+    void fillPage(lark::Label* info, lark::Node* content, const std::string& text);
 
     // A child of this view, held by the tree.
     lark::Node* _closeBar = nullptr;

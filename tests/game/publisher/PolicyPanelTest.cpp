@@ -203,6 +203,42 @@ TEST_F(PolicyPanelTest, TheBannerStepsAsideOnlyOverTheGameScenes)
     EXPECT_EQ(javaCount("showBanner"), shows + 1);
 }
 
+// A text longer than the page: the label holds whole lines of it down past the
+// page's bottom and no more, so it is laid out in a moment and small enough to draw.
+TEST_F(PolicyPanelTest, ALongTextFillsThePageAndNoMore)
+{
+    std::string lines;
+    for (int i = 0; lines.size() < 200000; ++i) {
+        lines += "Line " + std::to_string(i) + " of the policy\n";
+    }
+    std::string paragraph;
+    while (paragraph.size() < 200000) {
+        paragraph += "words, words ";
+    }
+    std::string accents;
+    while (accents.size() < 200000) {
+        accents += "\xc3\xa9t\xc3\xa9 \xe4\xbd\xa0\xe5\xa5\xbd ";
+    }
+    buildRootOnMap();
+    for (const std::string& text : {lines, paragraph + "\n", accents + "\n"}) {
+        YinSiZhengCeManager::getInstance()->setYinSiNeiRong(text);
+        Panel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        auto* info = panel->getUINode()->getChildByName<lark::Label>(Panel::kTextName);
+        ASSERT_NE(info, nullptr);
+        const std::string& shown = info->getString();
+        EXPECT_LT(shown.size(), text.size() / 10);
+        EXPECT_EQ(text.compare(0, shown.size(), shown), 0) << "the start of the text";
+        EXPECT_EQ(shown.find("\xef\xbf\xbd"), std::string::npos) << "cut between whole characters";
+        // Its lower edge lies below the content's bottom: the page is full.
+        const Vec2 bottom = info->convertToWorldSpace(Vec2(0.0f, 0.0f));
+        auto* scroll = panel->getChildByName<lark::ScrollView>(Panel::kScrollName);
+        EXPECT_LT(scroll->getContainer()->convertToNodeSpace(bottom).y, 0.0f);
+        EXPECT_NE(info->getTexture(), nullptr) << "small enough to draw";
+        panel->removeFromParent();
+    }
+}
+
 // [SECTION] waiting for the text
 
 // Without a service address every request is answered as failed at the next frame:

@@ -27,3 +27,9 @@ endif()
 add_executable(lark_bench_catalogue ${CMAKE_SOURCE_DIR}/bench/catalogue_bench.cpp)
 target_compile_options(lark_bench_catalogue PRIVATE ${LARK_WARNINGS})
 target_link_libraries(lark_bench_catalogue PRIVATE lark_game_core benchmark::benchmark)
+
+# The policy text's cleaning against the plain reading, and a capped answer's cost.
+add_executable(lark_bench_policy ${CMAKE_SOURCE_DIR}/bench/policy_bench.cpp)
+target_compile_options(lark_bench_policy PRIVATE ${LARK_WARNINGS})
+target_compile_definitions(lark_bench_policy PRIVATE LARK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+target_link_libraries(lark_bench_policy PRIVATE lark_game_core benchmark::benchmark)

@@ -4,15 +4,21 @@
 # binaries fuzz_<name> (target fuzz_all) over an instrumented copy of the engine.
 
 set(LARK_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
-set(LARK_FUZZ_NAMES layout image plist decoding script selector settings_value outside_json catalogue)
+set(LARK_FUZZ_NAMES layout image plist decoding script selector settings_value outside_json catalogue policy_text)
 # The player's script reading and selectors are compiled in directly: the player
 # library brings the whole game along, which no parser here needs.
 set(LARK_FUZZ_PLAYER_SOURCES ${CMAKE_SOURCE_DIR}/player/ScriptReader.cpp ${CMAKE_SOURCE_DIR}/player/Selector.cpp)
+# Likewise the policy text's manager, with the two game files it stands on.
+set(LARK_FUZZ_POLICY_SOURCES ${CMAKE_SOURCE_DIR}/game/publisher/YinSiZhengCeManager.cpp
+                             ${CMAKE_SOURCE_DIR}/game/publisher/PublisherService.cpp
+                             ${CMAKE_SOURCE_DIR}/game/frame/VexoSingletons.cpp)
 
 function(lark_fuzz_sources name out)
   set(sources ${LARK_FUZZ_DIR}/fuzz_${name}.cpp)
   if(name STREQUAL "script" OR name STREQUAL "selector")
     list(APPEND sources ${LARK_FUZZ_PLAYER_SOURCES})
+  elseif(name STREQUAL "policy_text")
+    list(APPEND sources ${LARK_FUZZ_POLICY_SOURCES})
   endif()
   # The catalogue's reading of an answer depends on the engine alone.
   if(name STREQUAL "catalogue")

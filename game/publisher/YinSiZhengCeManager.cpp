@@ -4,6 +4,9 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdint>
+#include <string_view>
+
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
 #include "game/frame/VexoSingletons.h"
@@ -14,6 +17,8 @@ namespace game {
 namespace {
 
 YinSiZhengCeManager* gPolicy = nullptr;
+// Numbers the policy requests of the whole process, across instances.
+std::uint64_t gLastRequest = 0;
 
 // "data"."p_content" when the body is an object holding it as a string; else empty.
 std::string readContent(const rapidjson::Document& doc)
@@ -53,10 +58,22 @@ void YinSiZhengCeManager::destroyInstance()
 
 void YinSiZhengCeManager::addYinSiHttp()
 {
+    // One request at a time: a panel asking every 0.5 s of a service that never
+    // answers would otherwise stack up a request per retry.
+    if (_pendingRequest != 0) {
+        return;
+    }
+    const std::uint64_t request = ++gLastRequest;
+    _pendingRequest = request;
     // The singleton is reached again when the answer comes: it may have been made
-    // anew in between (a new run in tests), never freed under a live request.
-    sendServiceRequest(kRequestPath, kRequestTag, [](const lark::HttpResponse& answer) {
-        YinSiZhengCeManager::getInstance()->onResponseCallback(&answer);
+    // anew in between (a new run in tests), never freed under a live request. Only
+    // the instance that sent this request takes it as its own answered one.
+    sendServiceRequest(kRequestPath, kRequestTag, [request](const lark::HttpResponse& answer) {
+        YinSiZhengCeManager* policy = YinSiZhengCeManager::getInstance();
+        if (policy->_pendingRequest == request) {
+            policy->_pendingRequest = 0;
+        }
+        policy->onResponseCallback(&answer);
     });
 }
 
@@ -81,64 +98,113 @@ void YinSiZhengCeManager::onResponseCallback(const lark::HttpResponse* answer)
 }
 
 // [SECTION] cleaning
+//
+// Every walk below is one pass: each search starts where the last one ended. What is
+// left of the line before the first '<' (or '&') holds neither mark of its pair, so
+// it is settled output, and the rest of the line is cleaned as a line of its own.
+
+namespace {
+
+// `text` cut at every `separator`, each piece handed on in order; see decodeNeiRongQie.
+template <typename Piece>
+void forEachPiece(std::string_view text, std::string_view separator, Piece&& piece)
+{
+    bool any = false;
+    if (!separator.empty()) {
+        std::size_t position = 0;
+        for (std::size_t found = text.find(separator); found != std::string_view::npos;
+             found = text.find(separator, position)) {
+            piece(text.substr(position, found - position));
+            any = true;
+            position = found + separator.size();
+        }
+        if (position < text.size()) {
+            piece(text.substr(position));
+            any = true;
+        }
+    }
+    if (!any) {
+        piece(text);
+    }
+}
+
+// Tags out: a '>' before the first '<' cuts the line from that '<' on.
+void appendWithoutTags(std::string_view line, std::string& out)
+{
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t open = line.find('<', position);
+        const std::size_t close = open == std::string_view::npos ? open : line.find('>', position);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        out.append(line.substr(position, open - position));
+        if (close < open) {
+            return;
+        }
+        position = close + 1;
+    }
+    out.append(line.substr(position));
+}
+
+// Entities into one space each. A ';' before the first '&' cuts the line from the '&'
+// on, leaving one space; right before it, two (the first space pushed in between puts
+// the ';' further from the '&', and the next round cuts).
+void appendWithoutEntities(std::string_view line, std::string& out)
+{
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t amp = line.find('&', position);
+        const std::size_t semi = amp == std::string_view::npos ? amp : line.find(';', position);
+        if (semi == std::string_view::npos) {
+            break;
+        }
+        out.append(line.substr(position, amp - position));
+        if (semi < amp) {
+            out.append(semi + 1 == amp ? "  " : " ");
+            return;
+        }
+        out += ' ';
+        position = semi + 1;
+    }
+    out.append(line.substr(position));
+}
+
+void appendCleanLine(std::string_view line, std::string& withoutTags, std::string& out)
+{
+    withoutTags.clear();
+    appendWithoutTags(line, withoutTags);
+    appendWithoutEntities(withoutTags, out);
+}
+
+} // namespace
 
 void YinSiZhengCeManager::decodeNeiRong(const std::string& text)
 {
     std::string output;
-    for (const std::string& piece : decodeNeiRongQie(text, "</p>")) {
-        for (const std::string& line : decodeNeiRongQie(piece, "<br/>")) {
-            output += decodeNeiRongQu(line);
+    output.reserve(text.size() + 1);
+    std::string scratch;
+    forEachPiece(text, "</p>", [&](std::string_view piece) {
+        forEachPiece(piece, "<br/>", [&](std::string_view line) {
+            appendCleanLine(line, scratch, output);
             output += '\n';
-        }
-    }
+        });
+    });
     setYinSiNeiRong(output);
 }
 
 std::vector<std::string> YinSiZhengCeManager::decodeNeiRongQie(const std::string& text, const std::string& separator)
 {
     std::vector<std::string> pieces;
-    // An empty separator would match everywhere without moving on.
-    if (!separator.empty()) {
-        std::size_t position = 0;
-        for (std::size_t found = text.find(separator, position); found != std::string::npos;
-             found = text.find(separator, position)) {
-            pieces.push_back(text.substr(position, found - position));
-            position = found + separator.size();
-        }
-        if (position < text.size()) {
-            pieces.push_back(text.substr(position));
-        }
-    }
-    if (pieces.empty()) {
-        pieces.push_back(text);
-    }
+    forEachPiece(text, separator, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
     return pieces;
 }
 
 std::string YinSiZhengCeManager::decodeNeiRongQu(const std::string& line)
 {
-    std::string out = line;
-    // Tags: a '>' before the first '<' means the rest of the line is cut off.
-    for (std::size_t open = out.find('<'), close = out.find('>'); open != std::string::npos && close != std::string::npos;
-         open = out.find('<'), close = out.find('>')) {
-        if (close > open) {
-            out.erase(open, close - open + 1);
-        } else {
-            out.erase(open);
-        }
-    }
-    // Entities: each becomes one space. A ';' right before the '&' removes nothing,
-    // but the space pushed in between lets the next round cut the rest of the line,
-    // so the walk always ends.
-    for (std::size_t amp = out.find('&'), semi = out.find(';'); amp != std::string::npos && semi != std::string::npos;
-         amp = out.find('&'), semi = out.find(';')) {
-        if (semi > amp) {
-            out.erase(amp, semi - amp + 1);
-        } else if (semi + 1 < amp) {
-            out.erase(amp);
-        }
-        out.insert(amp, 1, ' ');
-    }
+    std::string scratch;
+    std::string out;
+    appendCleanLine(line, scratch, out);
     return out;
 }
 

@@ -2,6 +2,7 @@
 // into plain lines, for the policy panel. The panels that show it are elsewhere.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
     static void destroyInstance();
 
     // Asks the service for the policy text; the answer goes to onResponseCallback.
+    // Nothing is sent while this instance's last request is still unanswered.
     void addYinSiHttp();
     // Null or failed: one log line. Otherwise "data"."p_content" (empty when it is
     // not there) replaces the stored text, cleaned.
@@ -32,7 +34,8 @@ public:
     // separators stays, an empty rest after the last does not; the empty text gives
     // one empty piece.
     static std::vector<std::string> decodeNeiRongQie(const std::string& text, const std::string& separator);
-    // Tags removed, then each entity replaced by one space.
+    // Tags removed, then each entity replaced by one space. The whole cleaning is one
+    // pass over the text, whatever its marks.
     static std::string decodeNeiRongQu(const std::string& line);
 
     virtual const std::string& getYinSiNeiRong() const { return _neiRong; }
@@ -44,6 +47,8 @@ private:
     YinSiZhengCeManager() = default;
 
     std::string _neiRong;
+    // The number of the request sent and not yet answered; 0: none.
+    std::uint64_t _pendingRequest = 0;
 };
 
 } // namespace game

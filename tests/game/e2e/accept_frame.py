@@ -140,14 +140,17 @@ class Launch(Frame):
 
     def test_consent_refused_and_link(self):
         data = lh.scratch("refused")
+        # The policy panel takes every touch until its close button takes it away.
         run = play(["wait 0.6", "tap yinsi_lianjie", ("tree", "tree"), ("settings", "settings"), ("scene", "scene"),
-                    "tap disagree", ("after", "scene")], data=data)
+                    "tap disagree", ("under the panel", "java"), "tap close", "tap disagree", ("after", "scene")],
+                   data=data)
         self.assertEqual(run.status, 0, "the app ends normally: " + run.describe())
         names = [child["name"] for child in run["tree"]["children"]]
         self.assertTrue(len(names) == 8 and names[5:7] == ["banner_bg", "__ads"], "the policy panel above the strip: %s"
                         % names)
         self.assertNotIn("yinsi_agree", run["settings"], "the link stores nothing")
         self.assertEqual(run["scene"], {"scene": 0}, "the link switches nothing")
+        self.assertNotIn("onExit", methods(run["under the panel"]), "disagree is out of reach under the panel")
         # onExit ends the app: nothing after it runs.
         self.assertNotIn("after", run, "disagree ends the app")
 

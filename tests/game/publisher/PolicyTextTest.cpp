@@ -2,6 +2,13 @@
 // fragment into plain lines, byte for byte.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +18,7 @@
 #include "game/publisher/PublisherService.h"
 #include "game/publisher/YinSiZhengCeManager.h"
 #include "tests/game/GameStage.h"
+#include "tests/game/publisher/LiteralPolicyCleaning.h"
 
 using game::YinSiZhengCeManager;
 using lark::HttpError;
@@ -94,6 +102,110 @@ TEST_F(PolicyText, StoresOneLinePerParagraphAndBreak)
         policy()->decodeNeiRong(fragment);
         EXPECT_EQ(policy()->getYinSiNeiRong(), stored) << fragment;
     }
+}
+
+// The one-pass cleaning against the plain repeated search from the line's start, on
+// texts made of the marks that matter and a few letters, in every mix.
+TEST_F(PolicyText, CleansExactlyAsTheRepeatedSearchFromTheStartDoes)
+{
+    const char* fixed[] = {
+        "<a>>b<c", "><<>>", "a&b;c&d", ";;&&;;", "&;&", "x;&;y", "<p>a&amp;</p>b<br/>c&x;<", "<b&gt;>x;&",
+        "&&&;", ";&", "a<br/></p><br/>b", "</p<br/>>", "<br</p>/>", "&lt;b&gt;<i>&nbsp;</i>;",
+    };
+    for (const char* text : fixed) {
+        policy()->decodeNeiRong(text);
+        EXPECT_EQ(policy()->getYinSiNeiRong(), game::testing::literalClean(text)) << text;
+    }
+    const std::string pieces[] = {"<", ">", "&", ";", "a", " ", "</p>", "<br/>", "<p>", "&nbsp;"};
+    std::mt19937 rng(16);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(rng() % 40);
+        for (int i = 0; i < length; ++i) {
+            text += pieces[rng() % std::size(pieces)];
+        }
+        policy()->decodeNeiRong(text);
+        ASSERT_EQ(policy()->getYinSiNeiRong(), game::testing::literalClean(text)) << text;
+    }
+}
+
+// A long line of tags and entities cleans to what its parts clean to (nothing of the
+// tags, one space per entity), and the long line cut off by a '>' before its first
+// '<' keeps only what stands before that '<'.
+TEST_F(PolicyText, LongLinesOfMarksCleanToTheirParts)
+{
+    std::string tags;
+    std::string entities;
+    for (int i = 0; i < 50000; ++i) {
+        tags += "<b>";
+        entities += "&lt;";
+    }
+    policy()->decodeNeiRong(tags + "x" + entities);
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "x" + std::string(50000, ' ') + "\n");
+    policy()->decodeNeiRong("a>b" + tags);
+    EXPECT_EQ(policy()->getYinSiNeiRong(), "a>b\n");
+}
+
+// A loopback port held without listening: a connection to it is refused at once.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (_fd >= 0 && ::bind(_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            _port = ntohs(address.sin_port);
+        }
+    }
+    ~RefusingPort()
+    {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    int port() const { return _port; }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+};
+
+// A retry while the last request is unanswered sends nothing; the next one after the
+// answer (here a failure: the connection is refused) goes out again.
+TEST_F(PolicyText, AsksAgainOnlyOnceTheLastRequestIsAnswered)
+{
+    RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    lark::SettingsStore::getInstance().setStringForKey(game::kServiceSettingKey,
+                                                       "http://127.0.0.1:" + std::to_string(refusing.port()));
+    lark::HttpClient* http = lark::HttpClient::getInstance();
+    policy()->addYinSiHttp();
+    policy()->addYinSiHttp();
+    policy()->addYinSiHttp();
+    EXPECT_EQ(http->getRequestRecord().size(), 1u);
+    for (int i = 0; i < 600 && http->getPendingCount() > 0; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(http->getPendingCount(), 0u);
+    EXPECT_EQ(logTexts().size(), 1u);
+    policy()->addYinSiHttp();
+    policy()->addYinSiHttp();
+    EXPECT_EQ(http->getRequestRecord().size(), 2u);
+
+    // Without an address the refusal is an answer too, in the next frame.
+    lark::SettingsStore::getInstance().setStringForKey(game::kServiceSettingKey, "");
+    http->cancelAll();
+    newRun();
+    policy()->addYinSiHttp();
+    policy()->addYinSiHttp();
+    frames(1);
+    policy()->addYinSiHttp();
+    EXPECT_EQ(http->getRequestRecord().size(), 4u);
 }
 
 TEST_F(PolicyText, AsksTheServiceUnderItsTag)

@@ -160,11 +160,11 @@ def more_button():
     """A round-cornered frame with a round window at its centre (the game picture shows
     through it from below) and the word MORE on a ribbon."""
     pic = Picture('moregames/mainbtn_more_zh', 140, 140, 'the more-games button: a frame round a window, MORE below')
-    fill = pic.linear(0, 4, 0, 136, [(0, '#ffb74d'), (1, '#f4511e')])
+    fill = pic.linear(0, 4, 0, 136, [(0, '#f48fb1'), (1, '#d81b60')])
     outer = rounded(6, 6, 128, 128, 34)
     window = 'M 30 70 A 40 40 0 1 0 110 70 A 40 40 0 1 0 30 70 Z'
     pic.add(note('soft shadow'), path(rounded(6, 12, 128, 124, 34), fill='#000000', fill_opacity=0.19))
-    pic.add(path(outer + ' ' + window, fill=fill, fill_rule='evenodd', stroke='#bf360c', stroke_width=4))
+    pic.add(path(outer + ' ' + window, fill=fill, fill_rule='evenodd', stroke='#ad1457', stroke_width=4))
     pic.add(circle(70, 70, 40, fill='none', stroke='#ffffff', stroke_width=5))
     pic.add(note('ribbon'), path(rounded(14, 100, 112, 32, 12), fill='#7e57c2', stroke='#4527a0', stroke_width=3))
     pic.add(text(70, 124, 'MORE', 22, '#ffffff'))
@@ -183,13 +183,13 @@ def game_pictures():
     return [
         game_picture(1, 'a ball', '#bbdefb', [
             circle(36, 36, 22, fill='#ffffff', stroke='#1565c0', stroke_width=3),
-            path('M 14 36 Q 36 24 58 36', fill='none', stroke='#e53935', stroke_width=4),
+            path('M 14 36 Q 36 24 58 36', fill='none', stroke='#ef5350', stroke_width=4),
             path('M 14 36 Q 36 48 58 36', fill='none', stroke='#1565c0', stroke_width=4)]),
         game_picture(2, 'a red car', '#c8e6c9', [
-            path(rounded(12, 32, 48, 16, 6), fill='#e53935'), path(rounded(22, 22, 26, 14, 5), fill='#ef5350'),
+            path(rounded(12, 32, 48, 16, 6), fill='#ef5350'), path(rounded(22, 22, 26, 14, 5), fill='#f27573'),
             rect(26, 25, 18, 8, fill='#e3f2fd'), circle(24, 50, 6, fill='#37474f'), circle(48, 50, 6, fill='#37474f')]),
         game_picture(3, 'a golden star', '#f8bbd0', [
-            poly(star_points(36, 37, 24, 10), fill='#ffd54f', stroke='#f57f17', stroke_width=3)]),
+            poly(star_points(36, 37, 24, 10), fill='#ffd54f', stroke='#c77c02', stroke_width=3)]),
         game_picture(4, 'a puzzle piece', '#fff9c4', [
             path('M 18 24 L 30 24 A 6 6 0 1 1 42 24 L 54 24 L 54 36 A 6 6 0 1 1 54 48 L 54 56 L 18 56 Z',
                  fill='#66bb6a', stroke='#2e7d32', stroke_width=3)]),
@@ -200,11 +200,11 @@ def game_pictures():
         game_picture(6, 'a rocket', '#b2ebf2', [
             path('M 36 10 Q 50 24 48 46 L 24 46 Q 22 24 36 10 Z', fill='#eceff1', stroke='#546e7a', stroke_width=3),
             circle(36, 30, 6, fill='#4fc3f7', stroke='#546e7a', stroke_width=2),
-            poly([(24, 46), (16, 58), (28, 52)], fill='#e53935'), poly([(48, 46), (56, 58), (44, 52)], fill='#e53935'),
-            poly([(30, 48), (42, 48), (36, 62)], fill='#ffa726')]),
+            poly([(24, 46), (16, 58), (28, 52)], fill='#ef5350'), poly([(48, 46), (56, 58), (44, 52)], fill='#ef5350'),
+            poly([(30, 48), (42, 48), (36, 62)], fill='#ffb74d')]),
         game_picture(7, 'a cupcake', '#ffe0b2', [
             poly([(20, 38), (52, 38), (46, 60), (26, 60)], fill='#8d6e63'),
-            ellipse(36, 34, 18, 12, fill='#f48fb1'), circle(36, 20, 5, fill='#e53935')]),
+            ellipse(36, 34, 18, 12, fill='#f48fb1'), circle(36, 20, 5, fill='#ef5350')]),
     ]
 
 

@@ -2,9 +2,12 @@
 // game's singletons of an earlier run in the same process are dropped first.
 #include "player/GameCommands.h"
 
+#include <map>
+
 #include "engine/core/Application.h"
 #include "game/app/GameApplication.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/publisher/AppManager.h"
 #include "game/state/TrophyManager.h"
 #include "game/state/VexoData.h"
 #include "player/Driver.h"
@@ -89,6 +92,67 @@ std::string dataJson()
     return buffer.GetString();
 }
 
+std::string catalogueJson()
+{
+    const game::AppManager& apps = *game::AppManager::getInstance();
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    // Pictures numbered in the order they first appear, so that sharing shows.
+    std::map<const Image*, int> numbers;
+    auto text = [&w](const char* name, const std::string& value) {
+        w.Key(name);
+        w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    };
+    auto picture = [&](const char* name, const RefPtr<Image>& image) {
+        w.Key(name);
+        if (!image) {
+            w.Null();
+            return;
+        }
+        auto [it, added] = numbers.emplace(image.get(), static_cast<int>(numbers.size()));
+        w.StartObject();
+        w.Key("w");
+        w.Int(image->getWidth());
+        w.Key("h");
+        w.Int(image->getHeight());
+        w.Key("n");
+        w.Int(it->second);
+        w.EndObject();
+    };
+    auto list = [&](const char* name, bool loaded, const std::vector<game::APP_TYPE>& entries) {
+        w.Key(name);
+        w.StartObject();
+        w.Key("loaded");
+        w.Bool(loaded);
+        w.Key("apps");
+        w.StartArray();
+        for (const game::APP_TYPE& entry : entries) {
+            w.StartObject();
+            w.Key("app_id");
+            w.Int(entry.appId);
+            text("app_name", entry.name);
+            text("app_link", entry.link);
+            text("app_image", entry.image);
+            text("ac_image1", entry.image1);
+            text("ac_image2", entry.image2);
+            picture("icon", entry.icon);
+            picture("activity", entry.activityImage);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    };
+    w.StartObject();
+    list("tuichu", apps.isTuiChuApp, apps.tuiChuApps);
+    list("xin", apps.isXinApp, apps.xinApps);
+    list("huobao", apps.isHuoBaoApp, apps.huoBaoApps);
+    list("chapin", apps.isChaPinApp, apps.chaPinApps);
+    w.Key("iconBytes");
+    w.Uint64(apps.getIconBytes());
+    w.EndObject();
+    return buffer.GetString();
+}
+
 void registerGameCommands(Driver& driver)
 {
     driver.setApplicationFactory([] {
@@ -106,6 +170,9 @@ void registerGameCommands(Driver& driver)
     });
     // No step of the game wins a trophy yet; this leaves the number a won step would,
     // so that the notice it holds back every switch with can be played.
+    driver.registerCommand("catalogue", "catalogue", [](ArgReader&) -> CommandAction {
+        return [](Driver& d) { d.output().printLine(catalogueJson()); };
+    });
     driver.registerCommand("wintrophy", "wintrophy N", [](ArgReader& args) -> CommandAction {
         const int id = static_cast<int>(args.integer("N", 0, game::TrophyManager::kTrophyCount));
         return [id](Driver&) { game::TrophyManager::getInstance()->setNewOpenTrophy(id); };

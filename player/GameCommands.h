@@ -1,7 +1,7 @@
 // The driver's side of the game library: the launch of the real game through its
-// start-up hook (a fresh set of game singletons for every run), the `scene` and
-// `data` dumps of the current scene number and the game's state store, and
-// `wintrophy N`, the newly won trophy a finished step would leave.
+// start-up hook (a fresh set of game singletons for every run), the `scene`, `data`
+// and `catalogue` dumps of the current scene number, the game's state store and the
+// app catalogue, and `wintrophy N`, the newly won trophy a finished step would leave.
 #pragma once
 
 #include <string>
@@ -16,5 +16,8 @@ void registerGameCommands(Driver& driver);
 std::string sceneJson();
 // Every field of the state store by its name; pointer fields as true or null.
 std::string dataJson();
+// The app catalogue's four lists with their loaded flags, each entry with its members
+// and its pictures (size and a number shared by entries holding the same picture).
+std::string catalogueJson();
 
 } // namespace lark::player

@@ -4,6 +4,7 @@
 // caller's frame, so a jump can neither skip a destructor nor leak.
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -29,15 +30,21 @@ struct Decoded {
     int width = 0;
     int height = 0;
     bool tooLarge = false;
+    ImageLimits limits{Image::kMaxDimension, Image::kMaxPixels};
     char error[JMSG_LENGTH_MAX > 256 ? JMSG_LENGTH_MAX : 256] = {};
 };
 
 // Checked on the header fields alone, before a single pixel is allocated.
+bool sizeAllowed(std::uint64_t width, std::uint64_t height, const ImageLimits& limits)
+{
+    return width <= static_cast<std::uint64_t>(limits.maxDimension) &&
+           height <= static_cast<std::uint64_t>(limits.maxDimension) &&
+           width * height <= static_cast<std::uint64_t>(limits.maxPixels);
+}
+
 bool sizeAllowed(std::uint64_t width, std::uint64_t height)
 {
-    return width <= static_cast<std::uint64_t>(Image::kMaxDimension) &&
-           height <= static_cast<std::uint64_t>(Image::kMaxDimension) &&
-           width * height <= static_cast<std::uint64_t>(Image::kMaxPixels);
+    return sizeAllowed(width, height, ImageLimits{Image::kMaxDimension, Image::kMaxPixels});
 }
 
 void setError(Decoded* out, const char* message)
@@ -114,7 +121,7 @@ bool readPng(png_structp png, png_infop info, Decoded* out)
     int bitDepth = 0;
     int colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (!sizeAllowed(width, height)) {
+    if (!sizeAllowed(width, height, out->limits)) {
         out->tooLarge = true;
         return false;
     }
@@ -212,7 +219,7 @@ bool readJpeg(jpeg_decompress_struct* info, JpegError* error, const std::uint8_t
     }
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
-    if (!sizeAllowed(info->image_width, info->image_height)) {
+    if (!sizeAllowed(info->image_width, info->image_height, out->limits)) {
         out->tooLarge = true;
         return false;
     }
@@ -375,7 +382,7 @@ bool decodeAny(const std::uint8_t* data, std::size_t size, Decoded* out, std::st
         char text[400];
         if (out->tooLarge) {
             std::snprintf(text, sizeof text, "picture too large (limits %d per side, %lld pixels)",
-                          Image::kMaxDimension, static_cast<long long>(Image::kMaxPixels));
+                          out->limits.maxDimension, static_cast<long long>(out->limits.maxPixels));
         } else {
             std::snprintf(text, sizeof text, "broken picture (%s)", out->error);
         }
@@ -413,7 +420,14 @@ bool Image::initWithImageFile(const std::string& path)
 
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t size)
 {
+    return initWithImageData(data, size, ImageLimits{kMaxDimension, kMaxPixels});
+}
+
+bool Image::initWithImageData(const std::uint8_t* data, std::size_t size, const ImageLimits& limits)
+{
     Decoded decoded;
+    decoded.limits.maxDimension = std::max(0, std::min(limits.maxDimension, kMaxDimension));
+    decoded.limits.maxPixels = std::max<std::int64_t>(0, std::min(limits.maxPixels, kMaxPixels));
     std::string reason;
     if (!decodeAny(data, size, &decoded, &reason)) {
         logf("Image: %s", reason.c_str());

@@ -12,6 +12,13 @@
 
 namespace lark {
 
+// Tighter bounds for one decode (a downloaded icon, say) than the engine's own; never
+// looser: each is taken as the smaller of it and the engine's.
+struct ImageLimits {
+    int maxDimension;
+    std::int64_t maxPixels;
+};
+
 class Image : public Ref {
 public:
     static constexpr int kMaxDimension = 8192;
@@ -22,6 +29,9 @@ public:
     // Each logs one line and answers false on a missing, broken or oversized picture.
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const std::uint8_t* data, std::size_t size);
+    // The same within `limits`, checked on the picture's header before any pixel is
+    // allocated.
+    bool initWithImageData(const std::uint8_t* data, std::size_t size, const ImageLimits& limits);
     // Copies width × height × 4 bytes of RGBA.
     bool initWithRawData(const std::uint8_t* rgba, int width, int height);
     // A transparent picture of that size.

@@ -511,6 +511,12 @@ std::size_t HttpClient::getPendingCount() const
     return _state->open.size();
 }
 
+bool HttpClient::isPending(RequestId id) const
+{
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    return _state->open.contains(id);
+}
+
 std::vector<HttpRequestRecord> HttpClient::getRequestRecord() const
 {
     std::lock_guard<std::mutex> lock(_state->mutex);

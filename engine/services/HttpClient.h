@@ -158,6 +158,9 @@ public:
 
     // Requests whose answer has been neither delivered nor cancelled.
     std::size_t getPendingCount() const;
+    // Whether that request's answer is still to come: false once its callback has
+    // started, once it is cancelled, and for ids never given out.
+    bool isPending(RequestId id) const;
 
     // Every request sent since launch (or since clearRequestRecord), in order.
     std::vector<HttpRequestRecord> getRequestRecord() const;

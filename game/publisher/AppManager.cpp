@@ -2,7 +2,8 @@
 // icon downloads started once the last list has come.
 #include "game/publisher/AppManager.h"
 
-#include <rapidjson/document.h>
+#include <algorithm>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
@@ -36,36 +37,6 @@ constexpr ListRoute kRoutes[] = {
     {AppManager::kChaPinTag, "chapin_app", "chapin_", &AppManager::isChaPinApp, &AppManager::chaPinApps, true},
 };
 
-std::string readString(const rapidjson::Value& object, const char* name)
-{
-    auto member = object.FindMember(name);
-    if (member == object.MemberEnd() || !member->value.IsString()) {
-        return {};
-    }
-    return std::string(member->value.GetString(), member->value.GetStringLength());
-}
-
-int readInt(const rapidjson::Value& object, const char* name)
-{
-    auto member = object.FindMember(name);
-    return member != object.MemberEnd() && member->value.IsInt() ? member->value.GetInt() : 0;
-}
-
-APP_TYPE readEntry(const rapidjson::Value& object)
-{
-    APP_TYPE entry;
-    if (!object.IsObject()) {
-        return entry; // kept, empty: every member of it is missing
-    }
-    entry.appId = readInt(object, "app_id");
-    entry.name = readString(object, "app_name");
-    entry.link = readString(object, "app_link");
-    entry.image = readString(object, "app_image");
-    entry.image1 = readString(object, "ac_image1");
-    entry.image2 = readString(object, "ac_image2");
-    return entry;
-}
-
 } // namespace
 
 AppManager* AppManager::getInstance()
@@ -85,31 +56,36 @@ void AppManager::destroyInstance()
 
 // [SECTION] the list requests
 
-void AppManager::sendList(const char* path, const char* tag)
+void AppManager::sendList(std::size_t list, const char* path, const char* tag)
 {
+    // A panel asks every 0.1 s while the catalogue is incomplete: against a service
+    // that is slow or gone, each ask would otherwise add one more waiting request.
+    if (_listRequests[list] != 0 && HttpClient::getInstance()->isPending(_listRequests[list])) {
+        return;
+    }
     // The singleton is reached again when the answer comes rather than captured.
-    sendServiceRequest(path, tag,
-                       [](const HttpResponse& answer) { AppManager::getInstance()->onResponseCallback(&answer); });
+    _listRequests[list] = sendServiceRequest(
+        path, tag, [](const HttpResponse& answer) { AppManager::getInstance()->onResponseCallback(&answer); });
 }
 
 void AppManager::addTuiChuAppHttp()
 {
-    sendList(kTuiChuPath, kTuiChuTag);
+    sendList(0, kTuiChuPath, kTuiChuTag);
 }
 
 void AppManager::addXinAppHttp()
 {
-    sendList(kXinPath, kXinTag);
+    sendList(1, kXinPath, kXinTag);
 }
 
 void AppManager::addHuoBaoAppHttp()
 {
-    sendList(kHuoBaoPath, kHuoBaoTag);
+    sendList(2, kHuoBaoPath, kHuoBaoTag);
 }
 
 void AppManager::addChaPinAppHttp()
 {
-    sendList(kChaPinPath, kChaPinTag);
+    sendList(3, kChaPinPath, kChaPinTag);
 }
 
 void AppManager::onResponseCallback(const HttpResponse* answer)
@@ -130,27 +106,25 @@ void AppManager::onResponseCallback(const HttpResponse* answer)
         return;
     }
 
-    rapidjson::Document doc;
-    // A body over the limits is a failed answer (logged there); one that is merely
-    // not JSON brings no entry.
-    if (parseServiceAnswer(*answer, doc).status == OutsideJsonStatus::Refused) {
+    std::vector<APP_TYPE>& list = this->*(route->list);
+    const std::vector<char>& body = answer->getResponseData();
+    // A body over the limits of outside JSON is a failed answer; one that is merely
+    // not JSON, or not of the answer's shape, brings no entry.
+    CatalogueAnswer read = readCatalogueAnswer(std::string_view(body.data(), body.size()), kMaxEntriesPerList);
+    if (read.refused) {
+        logServiceFailure(read.reason);
         return;
     }
-    if (doc.IsObject()) {
-        auto data = doc.FindMember("data");
-        if (data != doc.MemberEnd() && data->value.IsObject()) {
-            auto apps = data->value.FindMember("apps");
-            if (apps != data->value.MemberEnd() && apps->value.IsArray()) {
-                for (const rapidjson::Value& element : apps->value.GetArray()) {
-                    APP_TYPE entry = readEntry(element);
-                    logf("http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", route->logName,
-                         escapeLogText(entry.name).c_str(), escapeLogText(entry.image).c_str(),
-                         escapeLogText(entry.image1).c_str(), escapeLogText(entry.image2).c_str());
-                    (this->*(route->list)).push_back(std::move(entry));
-                    this->*(route->loaded) = true;
-                }
-            }
-        }
+    for (APP_TYPE& entry : read.entries) {
+        // The service's texts are arguments, never the format.
+        logf("http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", route->logName, escapeLogText(entry.name).c_str(),
+             escapeLogText(entry.image).c_str(), escapeLogText(entry.image1).c_str(),
+             escapeLogText(entry.image2).c_str());
+        list.push_back(std::move(entry));
+        this->*(route->loaded) = true;
+    }
+    if (read.leftOut > 0) {
+        logf("http %s: %zu entries past the first %zu left out", route->logName, read.leftOut, kMaxEntriesPerList);
     }
 
     if (isTuiChuApp && isXinApp && isHuoBaoApp && isChaPinApp) {
@@ -185,20 +159,33 @@ void AppManager::onResponseCallbackApp(const HttpResponse* answer)
         logServiceFailure(answer);
         return;
     }
-    const std::vector<char>& body = answer->getResponseData();
-    RefPtr<Image> picture(new Image());
-    picture->release(); // the handle keeps the only reference
-    if (body.empty() ||
-        !picture->initWithImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())) {
-        return; // the image loader has said why
-    }
-    // Entries of one list that share a name share the picture.
+    // The entries this picture is for; none (a tag no entry has): nothing to decode.
+    std::vector<RefPtr<Image>*> slots;
     for (const ListRoute& route : kRoutes) {
         for (APP_TYPE& entry : this->*(route.list)) {
             if (route.iconPrefix + entry.name == answer->getTag()) {
-                (route.activity ? entry.activityImage : entry.icon) = picture;
+                slots.push_back(&(route.activity ? entry.activityImage : entry.icon));
             }
         }
+    }
+    const std::vector<char>& body = answer->getResponseData();
+    if (slots.empty() || body.empty()) {
+        return;
+    }
+    // A small file can claim a huge picture: the bounds are checked on its header,
+    // before any pixel is allocated.
+    const std::int64_t side = kMaxIconSide;
+    const ImageLimits limits{kMaxIconSide,
+                             std::min<std::int64_t>(side * side, static_cast<std::int64_t>((kMaxIconBytes - _iconBytes) / 4))};
+    RefPtr<Image> picture(new Image());
+    picture->release(); // the handle keeps the only reference
+    if (!picture->initWithImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), limits)) {
+        return; // the image loader has said why
+    }
+    _iconBytes += picture->getDataLen();
+    // Entries of one list that share a name share the picture.
+    for (RefPtr<Image>* slot : slots) {
+        *slot = picture;
     }
 }
 

@@ -3,29 +3,18 @@
 // show them read the lists directly; nothing here is persisted.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/render/Image.h"
+#include "game/publisher/CatalogueAnswer.h"
 
 namespace lark {
 class HttpResponse;
 }
 
 namespace game {
-
-// One catalogue entry. Copies share the pictures.
-struct APP_TYPE {
-    int appId = 0;
-    std::string name; // also the key of its icon download and its slot's node name
-    std::string link;
-    std::string image;  // "app_image": the icon's address
-    std::string image2; // "ac_image2"
-    std::string image1; // "ac_image1": the activity list's picture address
-    lark::RefPtr<lark::Image> icon;
-    lark::RefPtr<lark::Image> activityImage;
-};
 
 class AppManager {
 public:
@@ -38,10 +27,19 @@ public:
     static constexpr const char* kHuoBaoTag = "http_huobao_app";
     static constexpr const char* kChaPinTag = "http_chapin_app";
 
+    // What the catalogue holds at most, whatever the service sends: entries per list
+    // (later ones are left out), the side of one icon picture, and the decoded bytes
+    // of every picture together. A picture over a bound is refused before it is
+    // decoded, like one that does not decode.
+    static constexpr std::size_t kMaxEntriesPerList = 100;
+    static constexpr int kMaxIconSide = 1024;
+    static constexpr std::size_t kMaxIconBytes = 32u << 20;
+
     static AppManager* getInstance();
     static void destroyInstance();
 
-    // One GET each; every answer goes to onResponseCallback.
+    // One GET each; every answer goes to onResponseCallback. While a list's request
+    // is still waiting for its answer, asking again sends nothing.
     void addTuiChuAppHttp();
     void addXinAppHttp();
     void addHuoBaoAppHttp();
@@ -65,9 +63,17 @@ public:
     std::vector<APP_TYPE> huoBaoApps;
     std::vector<APP_TYPE> chaPinApps;
 
+    // Decoded bytes of the pictures taken so far (never less: pictures are kept).
+    std::size_t getIconBytes() const { return _iconBytes; }
+
 private:
     AppManager() = default;
-    void sendList(const char* path, const char* tag);
+    void sendList(std::size_t list, const char* path, const char* tag);
+
+    // The HTTP client's id of each list's last request (0: none yet), exit, new,
+    // popular, activity.
+    std::uint64_t _listRequests[4] = {};
+    std::size_t _iconBytes = 0;
 };
 
 } // namespace game

@@ -25,15 +25,15 @@ std::string getServiceAddress(const std::string& path)
     return getServiceBase() + path;
 }
 
-void sendServiceRequest(const std::string& path, const std::string& tag, lark::HttpCallback callback)
+lark::HttpClient::RequestId sendServiceRequest(const std::string& path, const std::string& tag,
+                                               lark::HttpCallback callback)
 {
     const std::string base = getServiceBase();
     lark::HttpRequest request(base + path, tag, std::move(callback));
     if (base.empty()) {
-        lark::HttpClient::getInstance()->refuse(request, kNoServiceAddress);
-    } else {
-        lark::HttpClient::getInstance()->send(request);
+        return lark::HttpClient::getInstance()->refuse(request, kNoServiceAddress);
     }
+    return lark::HttpClient::getInstance()->send(request);
 }
 
 lark::OutsideJsonResult parseServiceAnswer(const lark::HttpResponse& answer, rapidjson::Document& doc)

@@ -22,9 +22,11 @@ inline constexpr const char* kNoServiceAddress = "no service address set";
 // a stored base the address is the bare path.
 std::string getServiceAddress(const std::string& path);
 
-// One GET to the service. Without a stored base the request is still made (and
-// recorded) under its bare path, and answered as failed for that reason.
-void sendServiceRequest(const std::string& path, const std::string& tag, lark::HttpCallback callback);
+// One GET to the service; the HTTP client's id of the request. Without a stored base
+// the request is still made (and recorded) under its bare path, and answered as
+// failed for that reason.
+lark::HttpClient::RequestId sendServiceRequest(const std::string& path, const std::string& tag,
+                                               lark::HttpCallback callback);
 
 // The answer's body read as outside JSON, within the limits every answer keeps. A
 // refused body is a failed answer (logServiceFailure with the reason); a malformed

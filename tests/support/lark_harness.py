@@ -31,7 +31,8 @@ FRAME = 1.0 / 60.0
 # A consent given by an earlier run: the launch goes to the logo, then home.
 CONSENT = "setting yinsi_agree bool true"
 # The commands whose answer is one line of standard output.
-DUMPS = frozenset(("scene", "find", "tree", "data", "settings", "java", "sound", "http", "log", "logtimes"))
+DUMPS = frozenset(("scene", "find", "tree", "data", "settings", "java", "sound", "http", "log", "logtimes",
+                   "catalogue"))
 
 # The checker's paths from its command line, by the names given to main().
 paths = types.SimpleNamespace()

@@ -295,6 +295,45 @@ TEST_F(ImageTest, SizeLimitsAreCheckedFromTheHeaderBeforeAllocating)
     EXPECT_NE(lark::filetest::lastLogLine().find("too large"), std::string::npos) << lark::filetest::lastLogLine();
 }
 
+// A decode under limits of its own (a downloaded icon) refuses from the header what the
+// engine would take: 8192 x 3072 is within the engine's limits, and a header-only PNG
+// of that size would otherwise be allocated (96 MB) and then fail as broken.
+TEST_F(ImageTest, LimitsOfOneDecodeAreCheckedFromTheHeader)
+{
+    const lark::ImageLimits icon{1024, 1024 * 1024};
+    const struct {
+        std::uint32_t width, height;
+        lark::ImageLimits limits;
+        const char* line; // the end of the log line
+    } cases[] = {
+        {8192, 3072, icon, "picture too large (limits 1024 per side, 1048576 pixels)"},
+        {1025, 1, icon, "picture too large (limits 1024 per side, 1048576 pixels)"},
+        {512, 512, {1024, 512 * 511}, "picture too large (limits 1024 per side, 261632 pixels)"},
+        // Never looser than the engine's own.
+        {Image::kMaxDimension + 1, 1, {100000, 1LL << 40}, "picture too large (limits 8192 per side, 25165824 pixels)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Logger::getInstance().clear();
+        const std::vector<std::uint8_t> header = lark::filetest::pngHeaderOnly(c.width, c.height);
+        RefPtr<Image> image(new Image());
+        image->release();
+        EXPECT_FALSE(image->initWithImageData(header.data(), header.size(), c.limits));
+        EXPECT_EQ(lark::filetest::lastLogLine(), std::string("Image: ") + c.line);
+    }
+
+    // Within the limits a picture decodes as usual, PNG and JPEG.
+    lark::filetest::PngRecipe edge{1024, 1, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<std::uint8_t>(1024, 7)};
+    const std::vector<std::uint8_t> png = lark::filetest::encodePng(edge);
+    RefPtr<Image> ok(new Image());
+    ok->release();
+    ASSERT_TRUE(ok->initWithImageData(png.data(), png.size(), icon));
+    EXPECT_EQ(ok->getPixel(1023, 0), 0x070707ffu);
+    const std::vector<std::uint8_t> jpeg = lark::filetest::encodeJpeg(8, 8, 3, std::vector<std::uint8_t>(8 * 8 * 3, 50));
+    EXPECT_TRUE(ok->initWithImageData(jpeg.data(), jpeg.size(), icon));
+    EXPECT_FALSE(ok->initWithImageData(jpeg.data(), jpeg.size(), lark::ImageLimits{4, 64}));
+}
+
 TEST_F(ImageTest, MissingFilesAndUnwritablePathsAnswerFalse)
 {
     RefPtr<Image> image(new Image());

@@ -431,6 +431,30 @@ TEST_F(HttpClientTest, CancelledRequestsNeverAnswer)
     EXPECT_EQ(client.getPendingCount(), 0u);
 }
 
+// What a client that must not send the same request twice asks: is its answer still to come?
+TEST_F(HttpClientTest, PendingUntilTheCallbackStartsOrTheRequestIsCancelled)
+{
+    HttpClient::RequestId answered = 0;
+    bool pendingInsideItsCallback = true;
+    bool called = false;
+    answered = client.send(HttpRequest(server.url("/len/2"), "a", [&](const HttpResponse&) {
+        called = true;
+        pendingInsideItsCallback = client.isPending(answered);
+    }));
+    HttpClient::RequestId hanging = client.send(HttpRequest(server.url("/hang"), "h", [](const HttpResponse&) {}));
+    HttpClient::RequestId refused = client.send(HttpRequest("file:///etc/passwd", "r", [](const HttpResponse&) {}));
+    EXPECT_TRUE(client.isPending(answered));
+    EXPECT_TRUE(client.isPending(hanging));
+    EXPECT_TRUE(client.isPending(refused)); // answered only at the next frame
+    EXPECT_FALSE(client.isPending(999999));
+    client.cancel(hanging);
+    EXPECT_FALSE(client.isPending(hanging));
+    ASSERT_TRUE(pumpUntil([&] { return called; }));
+    EXPECT_FALSE(pendingInsideItsCallback);
+    EXPECT_FALSE(client.isPending(answered));
+    EXPECT_FALSE(client.isPending(refused));
+}
+
 TEST_F(HttpClientTest, ShutdownInFlightAnswersEachRequestOnceThenRestarts)
 {
     changeSettings([](HttpSettings& s) { s.maxParallel = 2; });

@@ -4,6 +4,11 @@
 // catalogue; icons that arrive after their slot; the animated more-games buttons.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -16,6 +21,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/frame/VexoBgLayer.h"
 #include "game/frame/VexoButtonLayer.h"
@@ -26,6 +32,7 @@
 #include "game/publisher/CaiNiXiHuanView.h"
 #include "game/publisher/MoreGamesBtnView.h"
 #include "game/publisher/MoreGamesView.h"
+#include "game/publisher/PublisherService.h"
 #include "game/publisher/TuiChuView.h"
 #include "game/state/VexoData.h"
 #include "tests/game/GameStage.h"
@@ -38,6 +45,37 @@ using lark::Node;
 using lark::Vec2;
 
 namespace {
+
+// A loopback port that takes connections into its queue and never answers them: every
+// request to it stays in flight.
+class SilentPort {
+public:
+    SilentPort()
+    {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (_fd >= 0 && ::bind(_fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(_fd, 16) == 0 &&
+            ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            _port = ntohs(address.sin_port);
+        }
+    }
+    ~SilentPort()
+    {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int port() const { return _port; }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+};
 
 class Panels : public game::testing::HttpStage {
 protected:
@@ -321,6 +359,30 @@ TEST_F(Panels, PageOpenedEarlyAsksForTheMissingListsAndFillsItselfOnceComplete)
     for (const lark::HttpRequestRecord& record : lark::HttpClient::getInstance()->getRequestRecord()) {
         EXPECT_EQ(record.tag.rfind("http_", 0), std::string::npos) << "no list asked for again: " << record.tag;
     }
+}
+
+// Each of the three panels polls every 0.1 s while the catalogue is incomplete; a
+// service that never answers still sees one request a list, not one a step.
+TEST_F(Panels, PanelsPollingAServiceThatNeverAnswersDoNotPileUpRequests)
+{
+    SilentPort silent;
+    ASSERT_NE(silent.port(), 0);
+    lark::SettingsStore::getInstance().setStringForKey(game::kServiceSettingKey,
+                                                       "http://127.0.0.1:" + std::to_string(silent.port()));
+    buildRootOnMap();
+    lark::HttpClient::getInstance()->cancelAll();
+    lark::HttpClient::getInstance()->clearRequestRecord();
+    openPage();
+    root()->addChild(TuiChuView::create());
+    game::VexoUiLayer::getInstance()->addChild(CaiNiXiHuanView::create());
+    seconds(2.0f);
+    std::vector<std::string> tags;
+    for (const lark::HttpRequestRecord& record : lark::HttpClient::getInstance()->getRequestRecord()) {
+        tags.push_back(record.tag);
+    }
+    EXPECT_EQ(tags, (std::vector<std::string>{AppManager::kTuiChuTag, AppManager::kXinTag, AppManager::kHuoBaoTag,
+                                              AppManager::kChaPinTag}));
+    EXPECT_EQ(lark::HttpClient::getInstance()->getPendingCount(), 4u);
 }
 
 TEST_F(Panels, IconsThatComeLaterFillTheirSlotsCoveringThem)

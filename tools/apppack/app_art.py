@@ -78,10 +78,8 @@ def star_points(cx, cy, outer, inner):
 
 
 def top_bar():
-    pic = Picture('apps/apps_bar', 680, 96, 'the top bar of the more-games page with its title')
-    band = pic.linear(0, 0, 0, 96, [(0, '#7e57c2'), (1, '#5e35b1')])
-    pic.add(rect(0, 0, 680, 90, fill=band), rect(0, 86, 680, 10, fill='#000000', fill_opacity=0.15))
-    pic.add(text(340, 60, 'More Games', 42, '#ffffff', outline=('#311b92', 6)))
+    pic = Picture('apps/apps_bar', 420, 96, 'the title of the more-games page, on the band of its top bar')
+    pic.add(text(0, 62, 'More Games', 42, '#ffffff', anchor='start', outline=('#311b92', 6)))
     return pic
 
 

@@ -56,8 +56,11 @@ def page():
 
 
 def close_bar():
+    # The band runs on past the design's right edge, across any wider window.
     return {'name': 'apps_shu_close', 'size': DESIGN, 'children': [
-        sprite('bar', 'apps/apps_bar.png', [680, 96], [340, 976]),
+        {'kind': 'Panel', 'name': 'band_shadow', 'size': [4096, 100], 'position': [0, 924], 'background': '#00000026'},
+        {'kind': 'Panel', 'name': 'band', 'size': [4096, 92], 'position': [0, 932], 'background': '#673ab7'},
+        sprite('bar', 'apps/apps_bar.png', [420, 96], [320, 976]),
         close([52, 978])]}
 
 
@@ -69,8 +72,8 @@ def block(name, card):
 
 
 def exit_panel():
-    play = [sprite('wan', 'apps/tuichu_wan.png', [104, 46], [60, -58])]
-    slots = [slot('slot_%d' % i, [x, 590], 1.1, extra=play) for i, x in enumerate([160, 340, 520])]
+    play = [sprite('wan', 'apps/tuichu_wan.png', [104, 46], [60, -72])]
+    slots = [slot('slot_%d' % i, [x, 550], 1.1, extra=play) for i, x in enumerate([160, 340, 520])]
     return {'name': 'tuichu_shu', 'size': DESIGN, 'children': [
         sprite('di', 'apps/tuichu_di.png', [600, 640], [340, 512]),
         {'name': 'gengduo', 'children': slots},

@@ -147,8 +147,8 @@ def like_card():
     pic.add(text(300, 76, 'You May Also Like', 40, '#ffffff', outline=('#ad1457', 6)))
     pic.add(note('hearts'))
     for x in (60, 540):
-        pic.add(path('M %d 70 C %d 50 %d 40 %d 60 C %d 40 %d 50 %d 70 L %d 88 Z' % (
-            x, x - 4, x - 22, x - 11, x + 0, x + 22, x + 4, x), fill='#ffffff', fill_opacity=0.8))
+        pic.add(path('M %d 88 C %d 70 %d 44 %d 56 C %d 44 %d 70 %d 88 Z' % (x, x - 30, x - 16, x, x + 16, x + 30, x),
+                     fill='#ffffff', fill_opacity=0.8))
     return pic
 
 

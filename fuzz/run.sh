@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
-names=${*:-layout image plist decoding script selector settings_value outside_json}
+names=${*:-layout image plist decoding script selector settings_value outside_json catalogue}
 status=0
 for name in $names; do
     work="$build/fuzz-corpus/$name"

@@ -12,3 +12,8 @@ target_link_libraries(lark_bench_window PRIVATE lark_player_core benchmark::benc
 add_executable(lark_bench_brush ${CMAKE_SOURCE_DIR}/bench/brush_bench.cpp)
 target_compile_options(lark_bench_brush PRIVATE ${LARK_WARNINGS})
 target_link_libraries(lark_bench_brush PRIVATE lark_game_core benchmark::benchmark)
+
+# Reading a catalogue answer in MB/s, against rapidjson's plain parse of the same body.
+add_executable(lark_bench_catalogue ${CMAKE_SOURCE_DIR}/bench/catalogue_bench.cpp)
+target_compile_options(lark_bench_catalogue PRIVATE ${LARK_WARNINGS})
+target_link_libraries(lark_bench_catalogue PRIVATE lark_game_core benchmark::benchmark)

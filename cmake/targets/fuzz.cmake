@@ -4,7 +4,7 @@
 # binaries fuzz_<name> (target fuzz_all) over an instrumented copy of the engine.
 
 set(LARK_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
-set(LARK_FUZZ_NAMES layout image plist decoding script selector settings_value outside_json)
+set(LARK_FUZZ_NAMES layout image plist decoding script selector settings_value outside_json catalogue)
 # The player's script reading and selectors are compiled in directly: the player
 # library brings the whole game along, which no parser here needs.
 set(LARK_FUZZ_PLAYER_SOURCES ${CMAKE_SOURCE_DIR}/player/ScriptReader.cpp ${CMAKE_SOURCE_DIR}/player/Selector.cpp)
@@ -13,6 +13,10 @@ function(lark_fuzz_sources name out)
   set(sources ${LARK_FUZZ_DIR}/fuzz_${name}.cpp)
   if(name STREQUAL "script" OR name STREQUAL "selector")
     list(APPEND sources ${LARK_FUZZ_PLAYER_SOURCES})
+  endif()
+  # The catalogue's reading of an answer depends on the engine alone.
+  if(name STREQUAL "catalogue")
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/game/publisher/CatalogueAnswer.cpp)
   endif()
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()

@@ -24,6 +24,8 @@ file(GLOB_RECURSE LARK_GAME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/t
 add_executable(game_tests ${LARK_GAME_TEST_SOURCES})
 target_compile_options(game_tests PRIVATE ${LARK_WARNINGS})
 target_link_libraries(game_tests PRIVATE lark_game_core GTest::gtest GTest::gtest_main GTest::gmock)
+# A loopback port with nothing listening, for requests that stay unanswered a while.
+target_sources(game_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/engine/services/LoopbackHttpServer.cpp)
 target_compile_definitions(game_tests PRIVATE LARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                               LARK_BINARY_DIR="${CMAKE_BINARY_DIR}")
 # The tests read pictures of the built asset pack.

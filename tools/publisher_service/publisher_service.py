@@ -536,12 +536,13 @@ def main(argv=None):
         parser.error(str(error))
 
     server = serve(args.host, args.port, faults, args.catalogue, args.policy, args.quiet)
-    print(server.base, flush=True)
     if args.port_file:
         temporary = args.port_file + ".tmp"
         with open(temporary, "w") as f:
             f.write("%d\n" % server.server_address[1])
         os.replace(temporary, args.port_file)  # a reader never sees half a number
+    # Last: a reader of the address may count on the port file being there.
+    print(server.base, flush=True)
     try:
         threading.Event().wait()
     except KeyboardInterrupt:

@@ -3,17 +3,23 @@
 // downloads that follow, each picture given to every entry of its name.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
 #include "game/publisher/AppManager.h"
 #include "game/publisher/PublisherService.h"
+#include "game/platform/VexoSDKManager.h"
 #include "game/state/VexoData.h"
+#include "tests/engine/render/PictureFixtures.h"
+#include "tests/engine/services/LoopbackHttpServer.h"
 #include "tests/game/GameStage.h"
 
 using game::AppManager;
@@ -72,6 +78,40 @@ protected:
     {
         std::ifstream in(LARK_BINARY_DIR "/assets/common/hei.png", std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // A gray PNG of that size (one byte a pixel in the file, four once decoded).
+    static std::vector<char> grayPng(int width, int height)
+    {
+        const lark::filetest::PngRecipe recipe{width, height,
+                                               PNG_COLOR_TYPE_GRAY, 8, false,
+                                               std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 90)};
+        const std::vector<std::uint8_t> bytes = lark::filetest::encodePng(recipe);
+        return std::vector<char>(bytes.begin(), bytes.end());
+    }
+
+    static std::vector<char> asChars(const std::vector<std::uint8_t>& bytes)
+    {
+        return std::vector<char>(bytes.begin(), bytes.end());
+    }
+
+    // Frames until every request has its answer (a real transfer takes real time).
+    void settle()
+    {
+        for (int i = 0; i < 2000 && lark::HttpClient::getInstance()->getPendingCount() > 0; ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(lark::HttpClient::getInstance()->getPendingCount(), 0u);
+    }
+
+    static int sentWithTag(const std::string& tag)
+    {
+        int n = 0;
+        for (const auto& [url, sentTag] : sent()) {
+            n += sentTag == tag ? 1 : 0;
+        }
+        return n;
     }
 };
 
@@ -287,6 +327,172 @@ TEST_F(Catalogue, AnIconGoesToEveryEntryOfItsName)
     const HttpResponse failed(HttpError::Status, 404, {}, "not found", "tuichu_other", "");
     apps()->onResponseCallbackApp(&failed);
     EXPECT_FALSE(exits[1].icon);
+}
+
+// A panel asks every 0.1 s while the catalogue is incomplete; against a service that
+// is unreachable (or not set) each ask must not add a request while one still waits.
+TEST_F(Catalogue, AListIsNotAskedForAgainWhileItsRequestWaits)
+{
+    const lark::test::ClosedPort closed;
+    const std::pair<const char*, std::string> services[] = {
+        {"no address", ""},
+        {"nothing listening", "http://127.0.0.1:" + std::to_string(closed.port())},
+    };
+    for (const auto& [label, base] : services) {
+        SCOPED_TRACE(label);
+        lark::SettingsStore::getInstance().setStringForKey(game::kServiceSettingKey, base);
+        lark::HttpClient::getInstance()->clearRequestRecord();
+        for (int ask = 0; ask < 5; ++ask) {
+            apps()->addTuiChuAppHttp();
+            apps()->addXinAppHttp();
+            apps()->addXinAppHttp();
+        }
+        EXPECT_EQ(sentWithTag(AppManager::kTuiChuTag), 1);
+        EXPECT_EQ(sentWithTag(AppManager::kXinTag), 1);
+        settle();
+        // Answered (failed): the next ask goes out again, one more each.
+        apps()->addTuiChuAppHttp();
+        apps()->addXinAppHttp();
+        apps()->addChaPinAppHttp();
+        EXPECT_EQ(sentWithTag(AppManager::kTuiChuTag), 2);
+        EXPECT_EQ(sentWithTag(AppManager::kXinTag), 2);
+        EXPECT_EQ(sentWithTag(AppManager::kChaPinTag), 1);
+        settle();
+    }
+    // A request dropped with the client's cancel holds nothing back either.
+    lark::HttpClient::getInstance()->clearRequestRecord();
+    apps()->addHuoBaoAppHttp();
+    lark::HttpClient::getInstance()->cancelAll();
+    apps()->addHuoBaoAppHttp();
+    EXPECT_EQ(sentWithTag(AppManager::kHuoBaoTag), 2);
+}
+
+// Members of another type than their own count as missing: strings as "", the id as 0.
+TEST_F(Catalogue, WrongTypedMembersCountAsMissing)
+{
+    struct Case {
+        const char* members; // the entry's members after its "app_name"
+        int appId;
+        const char* link;
+        const char* image;
+    };
+    const Case cases[] = {
+        {R"("app_id":"12","app_link":5,"app_image":null)", 0, "", ""},
+        {R"("app_id":3.5,"app_link":["market://x"],"app_image":{"u":"http://i"})", 0, "", ""},
+        {R"("app_id":3.0,"app_link":true,"app_image":"http://i/ok.png")", 0, "", "http://i/ok.png"},
+        {R"("app_id":2147483648,"app_link":"market://big")", 0, "market://big", ""},
+        {R"("app_id":-2147483648)", -2147483648, "", ""},
+        {R"("app_id":[7],"app_link":"")", 0, "", ""},
+    };
+    std::string apps = R"({"app_name":17,"app_id":9},"a string element",)";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        apps += R"({"app_name":"e)" + std::to_string(i) + "\"," + cases[i].members + "},";
+    }
+    apps.pop_back();
+    answer(AppManager::kXinTag, R"({"data":{"apps":[)" + apps + "]}}");
+    const std::vector<game::APP_TYPE>& entries = AppManager::getInstance()->xinApps;
+    ASSERT_EQ(entries.size(), std::size(cases) + 2);
+    EXPECT_EQ(entries[0].name, "");
+    EXPECT_EQ(entries[0].appId, 9);
+    EXPECT_EQ(entries[1].name, ""); // not an object: every member missing
+    EXPECT_EQ(entries[1].appId, 0);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const game::APP_TYPE& entry = entries[i + 2];
+        SCOPED_TRACE(cases[i].members);
+        EXPECT_EQ(entry.name, "e" + std::to_string(i));
+        EXPECT_EQ(entry.appId, cases[i].appId);
+        EXPECT_EQ(entry.link, cases[i].link);
+        EXPECT_EQ(entry.image, cases[i].image);
+    }
+}
+
+// An entry without a link hands the empty text to the Java side when it is opened.
+TEST_F(Catalogue, AnEntryWithoutALinkOpensTheEmptyText)
+{
+    answer(AppManager::kHuoBaoTag, R"({"data":{"apps":[{"app_name":"NoLink","app_id":4}]}})");
+    ASSERT_EQ(apps()->huoBaoApps.size(), 1u);
+    game::VexoSDKManager::onApp(apps()->huoBaoApps[0].link);
+    const std::vector<lark::JavaCall> calls = _java->getCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().method, "onApp");
+    EXPECT_EQ(calls.back().args, std::vector<std::string>{""});
+}
+
+// Names with format characters are shown as they are: they are arguments of the line.
+TEST_F(Catalogue, FormatCharactersOfTheServiceAreText)
+{
+    answer(AppManager::kChaPinTag, R"({"data":{"apps":[{"app_name":"100% %s%n%d","app_image":"%x%p"}]}})");
+    EXPECT_EQ(logTexts(), std::vector<std::string>{"http chapin_app name:100% %s%n%d\niamge:%x%p\nimage1:\nimage2:"});
+}
+
+TEST_F(Catalogue, AListHoldsAtMostItsCapOfEntries)
+{
+    std::string apps;
+    for (std::size_t i = 0; i < AppManager::kMaxEntriesPerList + 50; ++i) {
+        apps += std::string(apps.empty() ? "" : ",") + R"({"app_name":"n)" + std::to_string(i) + "\"}";
+    }
+    answer(AppManager::kTuiChuTag, R"({"data":{"apps":[)" + apps + "]}}");
+    const std::vector<game::APP_TYPE>& entries = AppManager::getInstance()->tuiChuApps;
+    ASSERT_EQ(entries.size(), AppManager::kMaxEntriesPerList);
+    EXPECT_EQ(entries.front().name, "n0");
+    EXPECT_EQ(entries.back().name, "n" + std::to_string(AppManager::kMaxEntriesPerList - 1));
+    const std::vector<std::string> texts = logTexts();
+    ASSERT_EQ(texts.size(), AppManager::kMaxEntriesPerList + 1);
+    EXPECT_EQ(texts.back(), "http tuichu_app: 50 entries past the first 100 left out");
+}
+
+// Icons are decoded within bounds of their own, checked on the picture's header: a
+// small file that claims a huge picture is refused as one that does not decode.
+TEST_F(Catalogue, IconsAreRefusedPastTheirBounds)
+{
+    answer(AppManager::kXinTag, listOf({"bomb", "wide", "edge", "ok"}));
+    const std::pair<const char*, std::vector<char>> icons[] = {
+        {"xin_bomb", asChars(lark::filetest::pngHeaderOnly(8192, 3072))}, // 96 MiB if decoded
+        {"xin_wide", grayPng(1025, 1)},
+        {"xin_edge", grayPng(1024, 2)},
+        {"xin_ok", pngBytes()},
+    };
+    for (const auto& [tag, body] : icons) {
+        answerIcon(tag, body);
+    }
+    const std::vector<game::APP_TYPE>& entries = apps()->xinApps;
+    EXPECT_FALSE(entries[0].icon);
+    EXPECT_FALSE(entries[1].icon);
+    ASSERT_TRUE(entries[2].icon);
+    EXPECT_EQ(entries[2].icon->getWidth(), 1024);
+    EXPECT_TRUE(entries[3].icon);
+    const std::string refused = "Image: picture too large (limits 1024 per side, 1048576 pixels)";
+    const std::vector<std::string> texts = logTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), refused), 2);
+    EXPECT_EQ(apps()->getIconBytes(), entries[2].icon->getDataLen() + entries[3].icon->getDataLen());
+
+    // A picture for a tag no entry has is not decoded at all.
+    lark::Logger::getInstance().clear();
+    answerIcon("xin_nobody", asChars(lark::filetest::pngHeaderOnly(8192, 3072)));
+    EXPECT_TRUE(logTexts().empty());
+}
+
+TEST_F(Catalogue, AllIconsTogetherStayWithinTheirBudget)
+{
+    // Each 1024 x 1024 icon is 4 MiB decoded: the budget takes eight, then nothing.
+    constexpr std::size_t kFit = AppManager::kMaxIconBytes / (1024 * 1024 * 4);
+    std::string names;
+    std::vector<std::string> tags;
+    for (std::size_t i = 0; i < kFit + 2; ++i) {
+        names += std::string(names.empty() ? "" : ",") + R"({"app_name":"big)" + std::to_string(i) + "\"}";
+        tags.push_back("huobao_big" + std::to_string(i));
+    }
+    answer(AppManager::kHuoBaoTag, R"({"data":{"apps":[)" + names + "]}}");
+    const std::vector<char> big = grayPng(1024, 1024);
+    for (std::size_t i = 0; i <= kFit; ++i) {
+        answerIcon(tags[i], big);
+    }
+    answerIcon(tags[kFit + 1], pngBytes()); // however small
+    const std::vector<game::APP_TYPE>& entries = apps()->huoBaoApps;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(static_cast<bool>(entries[i].icon), i < kFit) << i;
+    }
+    EXPECT_EQ(apps()->getIconBytes(), AppManager::kMaxIconBytes);
 }
 
 } // namespace

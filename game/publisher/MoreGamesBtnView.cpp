@@ -1,4 +1,4 @@
-// MoreGamesBtnView: only the empty view for now.
+// The bar's more-games button: its own layout, the same animations but the pulse.
 #include "game/publisher/MoreGamesBtnView.h"
 
 namespace game {
@@ -10,7 +10,13 @@ MoreGamesBtnView* MoreGamesBtnView::create()
 
 void MoreGamesBtnView::onRun()
 {
-    // TODO(more-games): load "moregames/moregames_btn.csb" and start its animations.
+    if (!addButtonLayout(kBarLayoutFile, ALIGN_NONE, SCALE_FIT, true)) {
+        return;
+    }
+    if (lark::Node* button = getButton()) {
+        button->setScale(kBarScale);
+    }
+    addAction();
 }
 
 } // namespace game

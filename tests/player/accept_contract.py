@@ -188,20 +188,22 @@ class CoordinatesAndTime(Contract):
             "frames 2\n"                     # 424
             "drag moregame 20 20 4\n"        # down at 424, four moves a frame apart, up at 429, then 430
             "key back\n"                     # a frame: 431
-            "key back\n"                     # 432
-            "wait 0.01\n"                    # rounds to a frame: 433
+            "key back\n"                     # 432: the exit panel is up already
+            "wait 0.6\n"                     # 468: it has slid in
+            "tap close\n"                    # down at 468, up at 469, then 470: it slides out
+            "wait 0.01\n"                    # rounds to a frame: 471
             "wait 0.008\n"                   # rounds to none
-            "down moregame 3\nup moregame 3\n"   # at once, touch 3: 433
-            "down moregame 2\ncancel 2\n"        # a view hears a cancel as an up: 433
-            "down moregame\nframes 5\nup moregame\n"  # 438
-            "drag moregame 20 20\n"         # ten moves by default: up at 449, then 450
+            "down moregame 3\nup moregame 3\n"   # at once, touch 3: 471
+            "down moregame 2\ncancel 2\n"        # a view hears a cancel as an up: 471
+            "down moregame\nframes 5\nup moregame\n"  # 476
+            "drag moregame 20 20\n"         # ten moves by default: up at 487, then 488
             "java\nlogtimes\n")
         r = self.play(script)
         self.assertDumps(r, 2, "frame walk")
         java, log = r.docs
         more = calls(java, "onMore")
         frames = [frame_of(c["t"]) for c in more]
-        self.assertEqual([f for f, _ in frames], [421, 429, 433, 433, 438, 449],
+        self.assertEqual([f for f, _ in frames], [421, 429, 471, 471, 476, 487],
                          "tap, drag, key back, wait and touch ids take their frames: onMore at %s"
                          % [c["t"] for c in more])
         self.assertTrue(all(on for _, on in frames), "onMore at frame times to the microsecond")
@@ -209,9 +211,9 @@ class CoordinatesAndTime(Contract):
         self.assertTrue(launch and launch[0]["t"] == 0, "t counts from the launch: the splash at 0, got %s"
                         % launch[:1])
         times = [c["t"] for c in java]
-        self.assertTrue(times == sorted(times) and max(times) <= 450 * FRAME + 1e-4,
+        self.assertTrue(times == sorted(times) and max(times) <= 488 * FRAME + 1e-4,
                         "java times in order, within the run")
-        self.assertTrue(log and all(isinstance(e, dict) and e["t"] <= 450 * FRAME + 1e-4 for e in log),
+        self.assertTrue(log and all(isinstance(e, dict) and e["t"] <= 488 * FRAME + 1e-4 for e in log),
                         "log lines carry their virtual time: %s" % log[:3])
 
     def test_sixty_frames_a_second(self):

@@ -660,9 +660,11 @@ TEST_F(SaveFaceViewTest, ThePastedPhotographFitsTheBridesFaceUpright)
     for (int row = 0; row < 2340; ++row) {
         for (int x = 0; x < 1080; ++x) {
             const std::uint32_t p = frame->getPixel(x, row);
+            // Faint pixels (the bar's moving spark) say nothing of their colour.
+            const bool opaque = (p & 0xff) > 128;
             const bool red = (p >> 24) > 200 && ((p >> 8) & 0xff) < 60;
             const bool isBlue = ((p >> 8) & 0xff) > 200 && (p >> 24) < 60;
-            if (!red && !isBlue) {
+            if (!opaque || (!red && !isBlue)) {
                 continue;
             }
             minX = std::min(minX, x);

@@ -135,12 +135,14 @@ TEST_F(TrophyViewTest, DragFollowsTheFingerStopsAtTheWindowEdgesAndIsStoredOnRel
         EXPECT_EQ(stored(2), lark::Vec2(start.x + 30.0f, start.y - 21.0f)) << "truncated toward zero";
 
         // Pushed well past each edge in turn; the corners of the window are left alone,
-        // where the bar's buttons would take the next touch.
+        // where the bar's buttons would take the next touch, and so is the bar's column
+        // down the left edge, where its more-games button stands: the push to the left
+        // also goes down.
         struct Push {
             lark::Vec2 by;
             const char* edge;
         };
-        for (Push push : {Push{{5000, 0}, "right"}, Push{{-5000, 0}, "left"}, Push{{0, -5000}, "bottom"}}) {
+        for (Push push : {Push{{5000, 0}, "right"}, Push{{-5000, -250 * scale}, "left"}, Push{{0, -5000}, "bottom"}}) {
             SCOPED_TRACE(push.edge);
             EXPECT_TRUE(drag(centreOf(two), centreOf(two) + push.by, 10));
             const lark::Rect box = two->getWorldBoundingBox();

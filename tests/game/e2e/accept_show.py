@@ -16,7 +16,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 import lark_harness as lh  # noqa: E402
 from lark_harness import CONSENT, Script, calls, shown, walk  # noqa: E402
 
-TO_SHOW = [CONSENT, "setting map6_open bool true", "wait 6", "tap start", "wait 3", "tap shuzi#6", "wait 4.5"]
+TO_SHOW = [CONSENT, "setting map6_open bool true", "wait 6", "tap start", "wait 3", "tap shuzi#6", "wait 4.5",
+           # the you-may-also-like panel has paused the scene; closed, it goes on
+           "tap btn_close", "wait 0.6"]
 PHOTO_MODE = ["tap xiangji", "wait 0.6"]
 # The tape's knob moves 1.5 points a point of its own: the tape is scaled so.
 TAPE_SCALE = 1.5
@@ -178,7 +180,10 @@ class Photos(lh.PlayerTest):
             gear = p.send("find @mainbtn_set_on.png")
             masks = [box(node) for label in ["xiangji", "dangao1", "dangao2"] + BAR_PICTURES
                      for node in shown(p.send("find " + label))]
-            masks += bar_boxes(tree, self.one(shown(gear)))
+            # The bar's more-games button has a spark running round its edge, whose
+            # particles reach a little past the button's box.
+            masks += [(x0 - 16, y0 - 16, x1 + 16, y1 + 16)
+                      for x0, y0, x1, y1 in bar_boxes(tree, self.one(shown(gear)))]
             java = p.send("java")
             self.assertEqual(len(calls(java, "getSDPictures")), 1)
             written = calls(java, "getSDPictures")[0]["result"]

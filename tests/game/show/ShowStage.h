@@ -16,6 +16,8 @@
 #include "engine/render/Image.h"
 #include "game/frame/VexoMainLayer.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/frame/VexoUiLayer.h"
+#include "game/publisher/CaiNiXiHuanView.h"
 #include "game/show/ShowToolView.h"
 #include "game/show/ShowView.h"
 #include "tests/engine/render/PictureFixtures.h"
@@ -153,7 +155,8 @@ protected:
     }
 
     // The show scene entered from the map without the loading screen; with `settle`
-    // the camera has slid in.
+    // the camera has slid in, and the you-may-also-like panel that pauses the scene a
+    // second after its start has come and been closed.
     ShowView* enterShow(bool settle = true)
     {
         VexoScreenManager::getInstance()->changeScene(SCENE_SHOW, false);
@@ -161,9 +164,26 @@ protected:
         EXPECT_NE(show, nullptr);
         EXPECT_EQ(ShowView::ShowViewInstance, show);
         if (settle) {
-            frames(40);
+            frames(60);
+            closeRecommendation();
         }
         return show;
+    }
+
+    static void closeRecommendation()
+    {
+        CaiNiXiHuanView* panel = nullptr;
+        for (lark::Node* child : VexoUiLayer::getInstance()->getChildren()) {
+            panel = panel != nullptr ? panel : dynamic_cast<CaiNiXiHuanView*>(child);
+        }
+        ASSERT_NE(panel, nullptr) << "the you-may-also-like panel is not up";
+        frames(35); // slid in
+        lark::Node* card = panel->getUINode() != nullptr ? panel->getUINode()->getChildByName("bg") : nullptr;
+        lark::Node* close = card != nullptr ? card->getChildByName("btn_close") : nullptr;
+        ASSERT_NE(close, nullptr);
+        tap(centreOf(close));
+        frames(35); // slid out and gone
+        ASSERT_EQ(countChildrenOfType<CaiNiXiHuanView>(VexoUiLayer::getInstance()), 0);
     }
 
     static ShowToolView* tools(ShowView* show)

@@ -3,6 +3,7 @@
 #include "player/FrameComposer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/base/Log.h"
@@ -62,6 +63,19 @@ void FrameComposer::drawOverlays(Renderer& target) const
         const float pictureH = w * 9.0f / 16.0f;
         target.fillRect(world, Rect(0.0f, 0.0f, w, h), kVideoColor);
         target.fillRect(world, Rect(0.0f, (h - pictureH) * 0.5f, w, pictureH), kVideoPictureColor);
+        // A play mark in the middle, drawn as strips, and a bar where a player's time
+        // line would be, so the picture reads as a video.
+        const float mark = pictureH * 0.4f;
+        const float left = (w - mark * 0.8f) * 0.5f;
+        const float bottom = (h - mark) * 0.5f;
+        constexpr int kStrips = 48;
+        for (int i = 0; i < kStrips; ++i) {
+            const float t = (static_cast<float>(i) + 0.5f) / kStrips;
+            const float reach = mark * 0.8f * (1.0f - std::abs(2.0f * t - 1.0f));
+            target.fillRect(world, Rect(left, bottom + mark * static_cast<float>(i) / kStrips, reach, mark / kStrips + 0.5f),
+                            kVideoMarkColor);
+        }
+        target.fillRect(world, Rect(w * 0.06f, (h - pictureH) * 0.5f + pictureH * 0.08f, w * 0.88f, 4.0f), kVideoMarkColor);
     }
 }
 

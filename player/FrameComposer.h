@@ -23,6 +23,7 @@ public:
     static constexpr Color4B kInterstitialCardColor{228, 228, 236, 255};
     static constexpr Color4B kVideoColor{0, 0, 0, 255};
     static constexpr Color4B kVideoPictureColor{64, 64, 76, 255};
+    static constexpr Color4B kVideoMarkColor{236, 236, 244, 255};
 
     // `bannerHeight`: the points the stand-in says its banner takes.
     FrameComposer(Size worldSize, int bannerHeight) : _worldSize(worldSize), _bannerHeight(bannerHeight) {}

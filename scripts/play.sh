@@ -20,35 +20,9 @@ if [[ -n "$own_service" ]]; then
     exec ./build/player/lark_player "$@"
 fi
 
-work=$(mktemp -d)
-service_pid=
-stop_service() {
-    if [[ -n "$service_pid" ]]; then
-        kill "$service_pid" 2>/dev/null || true
-        wait "$service_pid" 2>/dev/null || true
-        service_pid=
-    fi
-    rm -rf "$work"
-}
-trap stop_service EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-python3 tools/publisher_service/publisher_service.py --quiet --port-file "$work/port" >/dev/null &
-service_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$work/port" ]] && break
-    if ! kill -0 "$service_pid" 2>/dev/null; then
-        echo "play.sh: the local publisher service did not start" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-if [[ ! -s "$work/port" ]]; then
-    echo "play.sh: the local publisher service gave no port" >&2
-    exit 1
-fi
-service="http://127.0.0.1:$(cat "$work/port")"
+source scripts/lib/service.sh
+start_publisher_service
+service=$publisher_service
 echo "play.sh: publisher service at $service" >&2
 
 # Not exec: the trap stops the service once the player has ended, however it ends.

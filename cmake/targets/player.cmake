@@ -48,3 +48,9 @@ set_tests_properties(player_end_to_end PROPERTIES TIMEOUT 300)
 # The driver page has a row for every command the player registers.
 add_test(NAME player_docs
          COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/player/check_docs.py ${CMAKE_SOURCE_DIR})
+
+# scripts/gallery.sh on this build, and the README's pictures against docs/gallery/.
+add_test(NAME player_gallery
+         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/player/check_gallery.py
+                 ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+set_tests_properties(player_gallery PROPERTIES TIMEOUT 600)

@@ -93,8 +93,11 @@ TEST_F(ScreenshotCommand, TheStandInsAdPanelsLieOverTheScene)
     expectPixels(*interstitial,
                  {{0, 0, rgba(FrameComposer::kInterstitialColor)}, {20, 15, rgba(FrameComposer::kInterstitialCardColor)}},
                  "interstitial");
-    // The video covers everything, the interstitial still under it.
-    expectPixels(*video, {{0, 0, rgba(FrameComposer::kVideoColor)}, {20, 15, rgba(FrameComposer::kVideoPictureColor)}},
+    // The video covers everything, the interstitial still under it: its picture with
+    // the play mark in the middle.
+    expectPixels(*video,
+                 {{0, 0, rgba(FrameComposer::kVideoColor)}, {4, 15, rgba(FrameComposer::kVideoPictureColor)},
+                  {20, 15, rgba(FrameComposer::kVideoMarkColor)}},
                  "video");
 }
 

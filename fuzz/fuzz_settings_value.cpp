@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "engine/services/SettingsStore.h"
+#include "engine/services/Utf16.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/PlainReadings.h"
 
@@ -62,24 +63,33 @@ void checkStored(const std::string& key, const SettingValue& value)
     const auto it = all.find(key);
     LARK_FUZZ_CHECK(it != all.end() && it->second == value, "the store does not hold the value it was given");
 
+    // The dump shows bytes that are not UTF-8 as U+FFFD, so two keys may come out as
+    // one name there: one of the members of that name holds the value.
     const std::string dump = store.dumpJson();
     rapidjson::Document doc;
     doc.Parse(dump.c_str(), dump.size());
     LARK_FUZZ_CHECK(!doc.HasParseError() && doc.IsObject(), "the settings dump is not a JSON object");
-    const rapidjson::Value name(rapidjson::StringRef(key.data(), key.size()));
-    LARK_FUZZ_CHECK(doc.HasMember(name), "the settings dump lost the key");
-    const rapidjson::Value& v = doc[name];
-    if (const bool* b = std::get_if<bool>(&value)) {
-        LARK_FUZZ_CHECK(v.IsBool() && v.GetBool() == *b, "a bool dumped as something else");
-    } else if (const int* i = std::get_if<int>(&value)) {
-        LARK_FUZZ_CHECK(v.IsInt() && v.GetInt() == *i, "an int dumped as something else");
-    } else if (const float* f = std::get_if<float>(&value)) {
-        LARK_FUZZ_CHECK(v.IsNumber() && static_cast<float>(v.GetDouble()) == *f, "a float dumped as another number");
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        LARK_FUZZ_CHECK(v.IsString() && std::string_view(v.GetString(), v.GetStringLength()) == s,
-                        "a string dumped as something else");
+    const std::string shownKey = lark::sanitizeUtf8(key);
+    bool named = false, held = false;
+    for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
+        if (std::string_view(m->name.GetString(), m->name.GetStringLength()) != shownKey) {
+            continue;
+        }
+        named = true;
+        const rapidjson::Value& v = m->value;
+        if (const bool* b = std::get_if<bool>(&value)) {
+            held = held || (v.IsBool() && v.GetBool() == *b);
+        } else if (const int* i = std::get_if<int>(&value)) {
+            held = held || (v.IsInt() && v.GetInt() == *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            held = held || (v.IsNumber() && static_cast<float>(v.GetDouble()) == *f);
+        } else {
+            const std::string shown = lark::sanitizeUtf8(std::get<std::string>(value));
+            held = held || (v.IsString() && std::string_view(v.GetString(), v.GetStringLength()) == shown);
+        }
     }
+    LARK_FUZZ_CHECK(named, "the settings dump lost the key");
+    LARK_FUZZ_CHECK(held, "the settings dump shows another value for the key");
 }
 
 } // namespace

@@ -15,8 +15,10 @@ if [ "${1:-}" = "-j" ] && [ -n "${2:-}" ]; then
 fi
 
 bash scripts/setup.sh
+start=$SECONDS
 cmake --preset asan >/dev/null
 cmake --build --preset asan -- -j"$jobs"
+echo "test-asan: build took $((SECONDS - start)) s" >&2
 
 # A gtest case without the label would silently drop out of this tier.
 python3 - build-asan <<'PY'
@@ -34,7 +36,9 @@ if unlabelled:
     sys.exit(1)
 PY
 
+start=$SECONDS
 ctest --preset asan -L 'unit|fuzz' -j "$jobs"
+echo "test-asan: tests took $((SECONDS - start)) s" >&2
 
 # The monkey joins this tier here: 2,000 seeded events through the player under the
 # sanitizers, once the player has its `monkey N [SEED]` driver command.

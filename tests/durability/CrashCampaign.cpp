@@ -411,7 +411,8 @@ std::string CampaignResult::summary() const
     for (const auto& [where, count] : landings) {
         text << ' ' << where << ' ' << count << ';';
     }
-    text << "\nacknowledged writes: " << writesAcknowledged << '\n';
+    text << "\nacknowledged writes: " << writesAcknowledged
+         << " (after each kill every key is checked against the last acknowledged write)\n";
     text << "lost: " << lost << ", torn writes: " << torn << ", unclean opens: " << unclean
          << ", refused writes: " << refused << ", wrong start-up reads: " << badReads
          << ", other failures: " << otherFailures << '\n';

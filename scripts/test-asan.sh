@@ -41,4 +41,8 @@ ctest --preset asan -L 'unit|fuzz' -j "$jobs"
 echo "test-asan: tests took $((SECONDS - start)) s" >&2
 
 # The monkey joins this tier here: 2,000 seeded events through the player under the
-# sanitizers, once the player has its `monkey N [SEED]` driver command.
+# sanitizers, once the player has its `monkey N [SEED]` driver command, along the lines
+# of (a scratch data folder, so that no earlier run's settings steer it):
+#   data="$(mktemp -d)"
+#   printf 'monkey 2000 1\n' | build-asan/player/lark_player --headless --script - \
+#       --assets build-asan/assets --data "$data"

@@ -378,6 +378,7 @@ int main(int argc, char** argv)
     for (std::int64_t n = 0; n < 100000000; ++n) {
         const int kind = static_cast<int>(random() % 100);
         bool done = false;
+        bool answered = false;
         if (kind < 4 && !consent) {
             // The consent panel's "agree", once.
             consent = true;
@@ -398,12 +399,13 @@ int main(int argc, char** argv)
             report("W " + std::to_string(n) + ' ' + lark::durability::stateText(expected));
             if (fault == "early-ack") {
                 report("A " + std::to_string(n));
-                game::VexoLocalManager::getInstance()->onWriteLocal();
-                continue;
+                answered = true;
             }
             done = fault == "torn" ? tornSave(store) : game::VexoLocalManager::getInstance()->onWriteLocal();
         }
-        report((done ? "A " : "F ") + std::to_string(n));
+        if (!answered) {
+            report((done ? "A " : "F ") + std::to_string(n));
+        }
         if (gKillAt > 0 && n + 1 == kUnreachedAfter) {
             // The chosen call never came (this launch made fewer calls of its kind than
             // the counted span): the kill comes here, and says so.
@@ -412,8 +414,8 @@ int main(int argc, char** argv)
         }
         if (countWrites > 0 && n + 1 == countWrites) {
             std::string counts;
-            for (const auto& [kind, count] : gCalls) {
-                counts += ' ' + kind + '=' + std::to_string(count);
+            for (const auto& [call, count] : gCalls) {
+                counts += ' ' + call + '=' + std::to_string(count);
             }
             report("C" + counts);
             return 0;

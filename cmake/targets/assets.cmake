@@ -55,7 +55,7 @@ target_compile_options(assetgen_tests PRIVATE ${LARK_WARNINGS})
 target_link_libraries(assetgen_tests PRIVATE lark_assetgen_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(assetgen_tests PRIVATE LARK_ASSETGEN="$<TARGET_FILE:lark_assetgen>")
 add_dependencies(assetgen_tests lark_assetgen)
-gtest_discover_tests(assetgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+gtest_discover_tests(assetgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS unit)
 
 # The gallery's small copies of the demo walk's screenshots (scripts/gallery.sh).
 add_executable(lark_thumbnail ${CMAKE_SOURCE_DIR}/tools/gallery/thumbnail.cpp)

@@ -32,7 +32,7 @@ target_compile_definitions(game_tests PRIVATE LARK_SOURCE_DIR="${CMAKE_SOURCE_DI
 if(TARGET lark_assets)
   add_dependencies(game_tests lark_assets)
 endif()
-gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS unit)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME game_exports

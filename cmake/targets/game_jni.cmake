@@ -42,7 +42,7 @@ function(lark_game_jni_test name library)
   endif()
   # The JVM handles SIGSEGV itself, and its own allocations look like leaks at exit.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0")
+    PROPERTIES TIMEOUT 120 LABELS unit ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0")
 endfunction()
 
 lark_game_jni_test(game_jni_shipped_tests lark_game ${CMAKE_SOURCE_DIR}/tests/game_jni/GameShippedTest.cpp)

@@ -33,4 +33,4 @@ target_compile_definitions(jni_tests PRIVATE
 add_dependencies(jni_tests lark_jni_java lark_jni_natives)
 # The JVM handles SIGSEGV itself, and its own allocations look like leaks at exit.
 gtest_discover_tests(jni_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0")
+  PROPERTIES TIMEOUT 120 LABELS unit ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0")

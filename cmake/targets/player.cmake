@@ -37,7 +37,7 @@ file(GLOB LARK_PLAYER_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/p
 add_executable(player_tests ${LARK_PLAYER_TEST_SOURCES})
 target_compile_options(player_tests PRIVATE ${LARK_WARNINGS})
 target_link_libraries(player_tests PRIVATE lark_player_core GTest::gtest GTest::gtest_main)
-gtest_discover_tests(player_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+gtest_discover_tests(player_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS unit)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME player_end_to_end

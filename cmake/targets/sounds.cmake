@@ -47,4 +47,4 @@ target_compile_definitions(soundgen_tests PRIVATE
   LARK_SOUNDGEN="$<TARGET_FILE:lark_soundgen>"
   LARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(soundgen_tests lark_soundgen)
-gtest_discover_tests(soundgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+gtest_discover_tests(soundgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS unit)

@@ -74,7 +74,7 @@ void VexoLocalManager::onReadLocal()
     }
 }
 
-void VexoLocalManager::onWriteLocal()
+bool VexoLocalManager::onWriteLocal()
 {
     lark::SettingsStore& store = lark::SettingsStore::getInstance();
     const VexoData* data = VexoData::getInstance();
@@ -98,6 +98,7 @@ void VexoLocalManager::onWriteLocal()
         store.setIntegerForKey(makeKey(kTrophyPrefix, trophy.id, "_y"), trophy.y);
         store.setBoolForKey(makeKey(kTrophyPrefix, trophy.id, kOpenSuffix), trophy.open);
     }
+    return save.commit();
 }
 
 } // namespace game

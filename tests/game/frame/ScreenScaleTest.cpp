@@ -2,6 +2,7 @@
 // the game meets: the design size, twice it, and a tall phone.
 #include <gtest/gtest.h>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "game/frame/VexoScreenManager.h"
@@ -24,7 +25,12 @@ struct WindowScales {
 class ScreenScaleTest : public ::testing::Test {
 protected:
     void SetUp() override { lark::Director::getInstance()->reset(); }
-    void TearDown() override { lark::Director::getInstance()->setWinSize({768.0f, 1024.0f}); }
+    void TearDown() override
+    {
+        lark::Director::getInstance()->setWinSize({768.0f, 1024.0f});
+        // No frame ran to let go of the nodes the cases made.
+        lark::AutoreleasePool::getInstance().drain();
+    }
 };
 
 TEST_F(ScreenScaleTest, DesignScalesFollowTheWindow)

@@ -199,9 +199,11 @@ TEST_F(LocalManagerTest, ProgressSurvivesARestart)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "settings.db").string();
-    store().open(path);
+    // The fixture's store lives in memory: a save holds for the run but reaches no file.
     fillProgress();
-    write();
+    EXPECT_FALSE(VexoLocalManager::getInstance()->onWriteLocal());
+    store().open(path);
+    EXPECT_TRUE(VexoLocalManager::getInstance()->onWriteLocal()) << "the save reached the file";
     store().close();
 
     // A new process: new singletons at their creation defaults, the store opened again.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "game/app/GameApplication.h"
+#include "game/frame/VexoBgLayer.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/state/TrophyManager.h"
 #include "game/state/VexoData.h"
@@ -87,6 +88,15 @@ std::string dataJson()
     flag("RewardVideoSuccess", d.getRewardVideoSuccess());
     w.EndObject();
     return buffer.GetString();
+}
+
+MonkeyRules gameMonkeyRules()
+{
+    MonkeyRules rules;
+    rules.sceneNumber = [] { return game::VexoScreenManager::getInstance()->currentScene; };
+    rules.avoid = {"tuichu", "disagree"};
+    rules.panels = {MonkeyPanel{game::VexoBgLayer::kExitPanelName, "close"}};
+    return rules;
 }
 
 void registerGameCommands(Driver& driver)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "player/MonkeyCommand.h"
+
 namespace lark::player {
 
 class Driver;
@@ -16,5 +18,10 @@ void registerGameCommands(Driver& driver);
 std::string sceneJson();
 // Every field of the state store by its name; pointer fields as true or null.
 std::string dataJson();
+
+// What the monkey keeps to: the scene number, the exit panel closed through its close
+// button, and neither the panel's exit button nor the consent panel's "disagree"
+// ever touched, since both end the app.
+MonkeyRules gameMonkeyRules();
 
 } // namespace lark::player

@@ -18,6 +18,7 @@
 #include "player/GameWindow.h"
 #include "player/HttpCommands.h"
 #include "player/JavaCommands.h"
+#include "player/MonkeyCommand.h"
 #include "player/PlayerOptions.h"
 #include "player/ScreenshotCommand.h"
 #include "player/ServiceCommands.h"
@@ -135,6 +136,9 @@ int main(int argc, char** argv)
     registerGameCommands(driver);
     if (demoScene) {
         driver.setApplicationFactory([] { return new DemoApplication(); });
+        registerMonkeyCommand(driver, MonkeyRules{});
+    } else {
+        registerMonkeyCommand(driver, gameMonkeyRules());
     }
     return driver.run(*script);
 }

@@ -58,14 +58,6 @@ long residentKilobytes()
 
 } // namespace
 
-std::string monkeyPoint(Vec2 at)
-{
-    // Nine significant digits bring any float back as itself.
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g %.9g", static_cast<double>(at.x), static_cast<double>(at.y));
-    return text;
-}
-
 const char* MonkeyPlanner::kindName(int kind)
 {
     static const char* const names[kKindCount] = {"tap",  "nodeTap",    "drag", "longPress",
@@ -134,7 +126,7 @@ MonkeyPlanner::Event MonkeyPlanner::next(Node* root)
                 if (node->getName() == rule.close && isShown(*node)) {
                     Event close;
                     close.kind = kClosePanel;
-                    close.lines.push_back("tap " + monkeyPoint(node->getWorldBoundingBox().center()));
+                    close.lines.push_back("tap " + scriptPoint(node->getWorldBoundingBox().center()));
                     close.lines.push_back("frames " + std::to_string(1 + below(40)));
                     return close;
                 }
@@ -182,10 +174,10 @@ MonkeyPlanner::Event MonkeyPlanner::next(Node* root)
             event.lines.push_back("key back");
             break;
         }
-        event.lines.push_back("tap " + monkeyPoint(at));
+        event.lines.push_back("tap " + scriptPoint(at));
         break;
     case kNodeTap:
-        event.lines.push_back("tap " + monkeyPoint(targets[static_cast<std::size_t>(below(
+        event.lines.push_back("tap " + scriptPoint(targets[static_cast<std::size_t>(below(
                                            static_cast<int>(targets.size())))]));
         break;
     case kDrag: {
@@ -197,7 +189,7 @@ MonkeyPlanner::Event MonkeyPlanner::next(Node* root)
             event.lines.push_back("key back");
             break;
         }
-        event.lines.push_back("drag " + monkeyPoint(from) + " " + monkeyPoint(to) + " " +
+        event.lines.push_back("drag " + scriptPoint(from) + " " + scriptPoint(to) + " " +
                               std::to_string(2 + below(24)));
         break;
     }
@@ -207,9 +199,9 @@ MonkeyPlanner::Event MonkeyPlanner::next(Node* root)
             event.lines.push_back("key back");
             break;
         }
-        event.lines.push_back("down " + monkeyPoint(at));
+        event.lines.push_back("down " + scriptPoint(at));
         event.lines.push_back("frames " + std::to_string(30 + below(60)));
-        event.lines.push_back("up " + monkeyPoint(at));
+        event.lines.push_back("up " + scriptPoint(at));
         break;
     }
     case kBack:

@@ -69,9 +69,6 @@ private:
     MonkeyRules _rules;
 };
 
-// The text of a point as the scripts read it back, to the same float.
-std::string monkeyPoint(Vec2 at);
-
 void registerMonkeyCommand(Driver& driver, MonkeyRules rules);
 
 } // namespace lark::player

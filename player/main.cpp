@@ -20,6 +20,7 @@
 #include "player/JavaCommands.h"
 #include "player/MonkeyCommand.h"
 #include "player/PlayerOptions.h"
+#include "player/Recorder.h"
 #include "player/ScreenshotCommand.h"
 #include "player/ServiceCommands.h"
 #include "player/WindowLoop.h"
@@ -118,6 +119,16 @@ int main(int argc, char** argv)
         options.dataDir.clear();
     }
 
+    std::unique_ptr<Recorder> recorder;
+    if (!options.recordFile.empty()) {
+        std::string why;
+        recorder = Recorder::open(options.recordFile, why);
+        if (!recorder) {
+            logf("player: %s", why.c_str());
+            return Driver::kExitUsage;
+        }
+    }
+
     Output output(stdout);
     Driver driver(options, output);
     registerBuiltinCommands(driver);
@@ -139,6 +150,15 @@ int main(int argc, char** argv)
         registerMonkeyCommand(driver, MonkeyRules{});
     } else {
         registerMonkeyCommand(driver, gameMonkeyRules());
+    }
+    if (recorder) {
+        // Last: it follows what every other part has set up at the launch.
+        Recorder* rec = recorder.get();
+        if (loop) {
+            loop->setRecorder([rec](const std::string& line) { rec->note(line); });
+        }
+        FrameCapture capture = loop ? FrameCapture([&loop] { return loop->captureShown(); }) : headlessCapture(driver);
+        rec->attach(driver, capture, demoScene ? "--demo" : "");
     }
     return driver.run(*script);
 }

@@ -133,7 +133,7 @@ TEST(MonkeyPlanner, APanelThatIsUpIsClosedThroughItsButtonOnlyWhileBothAreShown)
         const MonkeyPlanner::Event event = planner.next(root);
         ASSERT_EQ(event.kind, MonkeyPlanner::kClosePanel);
         // The button's centre in the world: the frame's origin plus its own centre.
-        EXPECT_EQ(event.lines.front(), "tap " + monkeyPoint(Vec2(530.0f, 630.0f)));
+        EXPECT_EQ(event.lines.front(), "tap " + scriptPoint(Vec2(530.0f, 630.0f)));
     }
     struct Case {
         const char* what;

@@ -1,6 +1,7 @@
 // The monkey soak: a seeded generator of driver lines, and the command that runs them.
 #include "player/MonkeyCommand.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +55,14 @@ long residentKilobytes()
     const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
     std::fclose(statm);
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// What the allocator has handed out and not had back, in kB: apart from the resident
+// memory, which also holds what was freed but not returned to the system.
+long heapInUseKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 } // namespace
@@ -258,10 +267,14 @@ void registerMonkeyCommand(Driver& driver, MonkeyRules rules)
                 // first visits are there by then, so growth after it is what a leak would show.
                 const long long warmAt = std::max(1LL, count / 10);
                 long kbWarm = 0;
+                long heapWarm = 0;
+                const long heapStart = heapInUseKilobytes();
+                std::pair<long, long> heapByTenth[10] = {};
                 long long done = 0;
                 for (; done < count && !d.clock().isHalted(); ++done) {
                     if (done == warmAt) {
                         kbWarm = residentKilobytes();
+                        heapWarm = heapInUseKilobytes();
                     }
                     MonkeyPlanner::Event event = planner.next(d.runningScene());
                     for (const std::string& text : event.lines) {
@@ -276,6 +289,12 @@ void registerMonkeyCommand(Driver& driver, MonkeyRules rules)
                         }
                     }
                     ++kinds[event.kind];
+                    // The least and the most in use in each tenth of the run: what the
+                    // scene of the moment holds comes and goes, a leak lifts the least.
+                    const long heap = heapInUseKilobytes();
+                    auto& [least, most] = heapByTenth[std::min<long long>(9, done * 10 / count)];
+                    least = least == 0 ? heap : std::min(least, heap);
+                    most = std::max(most, heap);
                     if (rules.sceneNumber) {
                         scenes.insert(rules.sceneNumber());
                     }
@@ -283,11 +302,17 @@ void registerMonkeyCommand(Driver& driver, MonkeyRules rules)
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
                 const long kbEnd = residentKilobytes();
+                const long heapEnd = heapInUseKilobytes();
                 const long long frames = d.clock().getFrames() - framesStart;
                 logf("monkey: %lld events, %lld frames in %.1f s (%.0f events/s); resident memory %ld kB at the "
-                     "start, %ld kB after event %lld, %ld kB at the end",
+                     "start, %ld kB after event %lld, %ld kB at the end; heap in use %ld kB, %ld kB, %ld kB",
                      done, frames, seconds, seconds > 0.0 ? static_cast<double>(done) / seconds : 0.0, kbStart,
-                     kbWarm, warmAt, kbEnd);
+                     kbWarm, warmAt, kbEnd, heapStart, heapWarm, heapEnd);
+                std::string tenths;
+                for (const auto& [least, most] : heapByTenth) {
+                    tenths += (tenths.empty() ? "" : ", ") + std::to_string(least) + "-" + std::to_string(most);
+                }
+                logf("monkey: heap in use in each tenth of the run, least-most kB: %s", tenths.c_str());
 
                 rapidjson::StringBuffer buffer;
                 JsonWriter w(buffer);

@@ -34,10 +34,10 @@ for seed in "${seeds[@]}"; do
         > "$work/out-$seed" 2> "$work/err-$seed"
     status=$?
     report=$(head -n 1 "$work/out-$seed")
-    speed=$(grep -o 'monkey: .*' "$work/err-$seed" | tail -n 1)
+    speed=$(grep -o 'monkey: .*' "$work/err-$seed" | tail -n 2)
     echo "seed $seed: status $status"
     echo "  $report"
-    echo "  $speed"
+    echo "$speed" | sed 's/^/  /'
     if [ $status -ne 0 ] || grep -qE 'runtime error|AddressSanitizer|LeakSanitizer|stopped by an error' "$work/err-$seed"; then
         failed=1
         echo "  FAILED; the end of its standard error:"

@@ -69,7 +69,7 @@ void Recorder::attach(Driver& driver, std::function<Image*()> capture, std::stri
     writeHeader(driver, replayOptions);
     driver.setLineObserver([this](const ScriptLine& line, bool done) {
         if (done) {
-            lineDone(line);
+            lineDone();
         } else {
             lineStarts(line);
         }
@@ -169,14 +169,13 @@ void Recorder::lineStarts(const ScriptLine& line)
     _inTimedLine = true;
 }
 
-void Recorder::lineDone(const ScriptLine& line)
+void Recorder::lineDone()
 {
     if (_inTimedLine) {
         // Whatever frames the line ran itself are in it.
         _written = _driver->clock().getFrames();
         _inTimedLine = false;
     }
-    (void)line;
 }
 
 void Recorder::note(const std::string& line)

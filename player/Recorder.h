@@ -46,7 +46,7 @@ private:
     void writeHeader(const Driver& driver, const std::string& replayOptions);
     void writeSettings();
     void lineStarts(const ScriptLine& line);
-    void lineDone(const ScriptLine& line);
+    void lineDone();
     // Writes `frames N` for the frames up to `frame` not written yet.
     void catchUp(long long frame);
     void finish(const std::function<Image*()>& capture);

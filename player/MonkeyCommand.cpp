@@ -58,11 +58,13 @@ long residentKilobytes()
 }
 
 // What the allocator has handed out and not had back, in kB: apart from the resident
-// memory, which also holds what was freed but not returned to the system.
+// memory, which also holds what was freed but not returned to the system. -1 when the
+// allocator does not say (a sanitizer's answers nothing).
 long heapInUseKilobytes()
 {
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+    const std::size_t bytes = info.uordblks + info.hblkhd;
+    return bytes == 0 ? -1 : static_cast<long>(bytes / 1024);
 }
 
 } // namespace
@@ -305,14 +307,20 @@ void registerMonkeyCommand(Driver& driver, MonkeyRules rules)
                 const long heapEnd = heapInUseKilobytes();
                 const long long frames = d.clock().getFrames() - framesStart;
                 logf("monkey: %lld events, %lld frames in %.1f s (%.0f events/s); resident memory %ld kB at the "
-                     "start, %ld kB after event %lld, %ld kB at the end; heap in use %ld kB, %ld kB, %ld kB",
+                     "start, %ld kB after event %lld, %ld kB at the end",
                      done, frames, seconds, seconds > 0.0 ? static_cast<double>(done) / seconds : 0.0, kbStart,
-                     kbWarm, warmAt, kbEnd, heapStart, heapWarm, heapEnd);
-                std::string tenths;
-                for (const auto& [least, most] : heapByTenth) {
-                    tenths += (tenths.empty() ? "" : ", ") + std::to_string(least) + "-" + std::to_string(most);
+                     kbWarm, warmAt, kbEnd);
+                if (heapStart < 0) {
+                    log("monkey: the allocator does not say how much heap is in use");
+                } else {
+                    logf("monkey: heap in use %ld kB at the start, %ld kB after event %lld, %ld kB at the end",
+                         heapStart, heapWarm, warmAt, heapEnd);
+                    std::string tenths;
+                    for (const auto& [least, most] : heapByTenth) {
+                        tenths += (tenths.empty() ? "" : ", ") + std::to_string(least) + "-" + std::to_string(most);
+                    }
+                    logf("monkey: heap in use in each tenth of the run, least-most kB: %s", tenths.c_str());
                 }
-                logf("monkey: heap in use in each tenth of the run, least-most kB: %s", tenths.c_str());
 
                 rapidjson::StringBuffer buffer;
                 JsonWriter w(buffer);

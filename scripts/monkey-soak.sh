@@ -34,7 +34,7 @@ for seed in "${seeds[@]}"; do
         > "$work/out-$seed" 2> "$work/err-$seed"
     status=$?
     report=$(head -n 1 "$work/out-$seed")
-    speed=$(grep -o 'monkey: .*' "$work/err-$seed" | tail -n 2)
+    speed=$(grep -o 'monkey: .*' "$work/err-$seed" | tail -n 3)
     echo "seed $seed: status $status"
     echo "  $report"
     echo "$speed" | sed 's/^/  /'

@@ -76,6 +76,13 @@ public:
             dispatcher(d).handleKey(KeyCode::Back, false);
         }
     }
+    // One half of a press, as a person's key gives it.
+    void backKeyEdge(Driver& d, bool down)
+    {
+        if (!d.isInBackground()) {
+            dispatcher(d).handleKey(KeyCode::Back, down);
+        }
+    }
     // Before the app hears that it leaves. The game may have ended a touch itself.
     void cancelHeld(Driver& d)
     {
@@ -175,6 +182,18 @@ void registerTouches(Driver& driver, const std::shared_ptr<ScriptInput>& input)
             d.advanceFrames(1);
         };
     });
+    // The press and the release on their own, at once and without a frame: a
+    // recording of a person's key, held for some frames, plays back as it was.
+    for (const bool down : {true, false}) {
+        const char* name = down ? "keydown" : "keyup";
+        driver.registerCommand(name, std::string(name) + " back", [input, down](ArgReader& args) -> CommandAction {
+            std::string key = args.word("KEY");
+            if (key != "back") {
+                throw UsageError("the only key is back, not " + quoteWord(key));
+            }
+            return [input, down](Driver& d) { input->backKeyEdge(d, down); };
+        });
+    }
 }
 
 // ---- [SECTION] app lifecycle ----------------------------------------------------------

@@ -28,6 +28,12 @@ void Driver::registerCommand(const std::string& name, const std::string& usage, 
     _commands[name] = Command{usage, std::move(parser), phase};
 }
 
+bool Driver::runsBeforeLaunch(const std::string& name) const
+{
+    auto it = _commands.find(name);
+    return it != _commands.end() && it->second.phase == CommandPhase::BeforeLaunch;
+}
+
 Application* Driver::application() const
 {
     return _launched ? Application::getInstance() : nullptr;
@@ -165,7 +171,13 @@ int Driver::run(std::istream& script)
     try {
         while (!_quit && source.next(line)) {
             lineNumber = line.number;
+            if (_lineObserver) {
+                _lineObserver(line, false);
+            }
             runLine(line);
+            if (_lineObserver) {
+                _lineObserver(line, true);
+            }
         }
         if (!_quit) {
             // The end of the script is a quit, and a quit is a command like any other:
@@ -189,6 +201,14 @@ int Driver::run(std::istream& script)
         // Whatever the game threw, the player reports it rather than dying.
         logf("script line %d: stopped by an error: %s", lineNumber, error.what());
         status = kExitFailed;
+    }
+    for (auto& hook : _endHooks) {
+        try {
+            hook();
+        } catch (const std::exception& error) {
+            logf("end of run: %s", error.what());
+            status = status == kExitOk ? kExitFailed : status;
+        }
     }
     shutDown();
     return status;

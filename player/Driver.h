@@ -58,11 +58,21 @@ public:
     void registerCommand(const std::string& name, const std::string& usage, CommandParser parser,
                          CommandPhase phase = CommandPhase::AfterLaunch);
     bool hasCommand(const std::string& name) const { return _commands.count(name) != 0; }
+    // Whether NAME runs before the launch without causing it (false for unknown names).
+    bool runsBeforeLaunch(const std::string& name) const;
     // Makes the application object at launch (it takes the process-wide slot).
     void setApplicationFactory(std::function<Application*()> factory) { _factory = std::move(factory); }
     // Run once, in order, just before the application object is made.
     void addBeforeLaunchHook(std::function<void()> hook) { _beforeLaunch.push_back(std::move(hook)); }
     void addFrameHook(std::function<void()> hook) { _clock.addFrameHook(std::move(hook)); }
+    // Told of every line of the script as run() takes it, before it runs, and again
+    // (`done` true) once it has run without failing. Lines that commands run
+    // themselves (the monkey's) are not the script's and are not told.
+    using LineObserver = std::function<void(const ScriptLine& line, bool done)>;
+    void setLineObserver(LineObserver observer) { _lineObserver = std::move(observer); }
+    // Run once at the end of run(), whatever its status, while the game and its last
+    // frame are still there.
+    void addEndHook(std::function<void()> hook) { _endHooks.push_back(std::move(hook)); }
 
     // Applies the window geometry, the folders and the seed, then runs every line.
     // The end of the script quits (launching first if nothing did). Returns the exit
@@ -126,6 +136,8 @@ private:
     std::map<std::string, Command> _commands;
     std::function<Application*()> _factory;
     std::vector<std::function<void()>> _beforeLaunch;
+    LineObserver _lineObserver;
+    std::vector<std::function<void()>> _endHooks;
     bool _launched = false;
     // The run's copy of the engine log, written by a log listener (on whichever
     // thread logs) from the launch to the shut-down.

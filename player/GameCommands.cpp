@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "game/app/GameApplication.h"
+#include "game/frame/VexoBgLayer.h"
 #include "game/frame/VexoScreenManager.h"
 #include "game/publisher/AppManager.h"
 #include "game/state/TrophyManager.h"
@@ -151,6 +152,14 @@ std::string catalogueJson()
     w.Uint64(apps.getIconBytes());
     w.EndObject();
     return buffer.GetString();
+
+MonkeyRules gameMonkeyRules()
+{
+    MonkeyRules rules;
+    rules.sceneNumber = [] { return game::VexoScreenManager::getInstance()->currentScene; };
+    rules.avoid = {"tuichu", "disagree"};
+    rules.panels = {MonkeyPanel{game::VexoBgLayer::kExitPanelName, "close"}};
+    return rules;
 }
 
 void registerGameCommands(Driver& driver)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "player/MonkeyCommand.h"
+
 namespace lark::player {
 
 class Driver;
@@ -19,5 +21,10 @@ std::string dataJson();
 // The app catalogue's four lists with their loaded flags, each entry with its members
 // and its pictures (size and a number shared by entries holding the same picture).
 std::string catalogueJson();
+
+// What the monkey keeps to: the scene number, the exit panel closed through its close
+// button, and neither the panel's exit button nor the consent panel's "disagree"
+// ever touched, since both end the app.
+MonkeyRules gameMonkeyRules();
 
 } // namespace lark::player

@@ -39,7 +39,7 @@ const char* playerUsage()
     return "usage: lark_player [--headless] [--script FILE|-] [--assets DIR] [--data DIR]\n"
            "                   [--size WxH] [--safe-top N] [--seed N] [--service URL]\n"
            "                   [--ads auto|manual] [--banner-height N]\n"
-           "                   [--present auto|surface|texture]";
+           "                   [--present auto|surface|texture] [--record FILE]";
 }
 
 std::string normaliseServiceUrl(const std::string& url)
@@ -116,7 +116,7 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& args, const Opt
         }
         if (name != "--script" && name != "--assets" && name != "--data" && name != "--size" &&
             name != "--safe-top" && name != "--seed" && name != "--service" && name != "--ads" &&
-            name != "--banner-height" && name != "--present") {
+            name != "--banner-height" && name != "--present" && name != "--record") {
             return fail(name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument " + name);
         }
         auto v = value();
@@ -176,6 +176,11 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& args, const Opt
                 return fail("--banner-height wants a whole number of points from 0: " + text);
             }
             o.bannerHeight = *n;
+        } else if (name == "--record") {
+            if (text.empty()) {
+                return fail("--record needs a file name");
+            }
+            o.recordFile = text;
         } else if (name == "--present") {
             if (text == "auto") {
                 o.present = PresentMode::Auto;

@@ -38,6 +38,8 @@ struct PlayerOptions {
     AdsMode ads = AdsMode::Manual;
     int bannerHeight = 50;
     PresentMode present = PresentMode::Auto;
+    // --record FILE: where the run is written down as a script; empty: no recording.
+    std::string recordFile;
     bool help = false;
 };
 

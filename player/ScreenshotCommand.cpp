@@ -32,14 +32,19 @@ struct ImageReleaser {
 
 } // namespace
 
+FrameCapture headlessCapture(Driver& driver)
+{
+    const PlayerOptions& options = driver.options();
+    FrameComposer composer(Size(static_cast<float>(options.width), static_cast<float>(options.height)),
+                           options.bannerHeight);
+    Driver* owner = &driver;
+    return [composer, owner] { return composer.newImage(owner->runningScene()); };
+}
+
 void registerScreenshotCommand(Driver& driver, std::string folder, FrameCapture capture)
 {
     if (!capture) {
-        const PlayerOptions& options = driver.options();
-        FrameComposer composer(Size(static_cast<float>(options.width), static_cast<float>(options.height)),
-                               options.bannerHeight);
-        Driver* owner = &driver;
-        capture = [composer, owner] { return composer.newImage(owner->runningScene()); };
+        capture = headlessCapture(driver);
     }
     driver.registerCommand("screenshot", "screenshot FILE", [folder, capture](ArgReader& args) -> CommandAction {
         const std::string name = args.word("FILE");

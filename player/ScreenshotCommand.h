@@ -19,6 +19,9 @@ class Driver;
 // when none can be made.
 using FrameCapture = std::function<Image*()>;
 
+// The running scene and the Java stand-in's overlays composed at the window's size.
+FrameCapture headlessCapture(Driver& driver);
+
 // `capture` null: the headless capture, the running scene and the Java stand-in's
 // overlays composed at the window's size. `folder` empty: names stay as given; else
 // relative names are taken below it, and it is made when the first one is written.

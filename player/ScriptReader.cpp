@@ -116,6 +116,14 @@ std::string describePoint(const PointArg& point)
     return std::get<Selector>(point).text();
 }
 
+std::string scriptPoint(Vec2 at)
+{
+    // Nine significant digits bring any float back as itself.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.9g %.9g", double(at.x), double(at.y));
+    return buffer;
+}
+
 std::optional<double> ArgReader::parseNumber(std::string_view text)
 {
     double value = 0.0;

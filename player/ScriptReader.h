@@ -73,6 +73,8 @@ private:
 using PointArg = std::variant<Vec2, Selector>;
 
 std::string describePoint(const PointArg& point);
+// "X Y" as a script line writes a point, to read back as the very same floats.
+std::string scriptPoint(Vec2 at);
 
 // Reads the words after the command, left to right.
 class ArgReader {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "player/ScriptReader.h"
 
 namespace lark::player {
 
@@ -43,14 +44,23 @@ void WindowInput::setPersonPlays(bool plays)
     _personPlays = plays;
 }
 
+void WindowInput::note(const std::string& line)
+{
+    if (_handlers.record) {
+        _handlers.record(line);
+    }
+}
+
 void WindowInput::letGo()
 {
     if (_pressed) {
         _pressed = false;
+        note("cancel");
         dispatcher().handleTouchCancel(kTouchId);
     }
     if (_backKey != SDLK_UNKNOWN) {
         _backKey = SDLK_UNKNOWN;
+        note("keyup back");
         dispatcher().handleKey(KeyCode::Back, false);
     }
 }
@@ -134,6 +144,7 @@ void WindowInput::handleButton(const SDL_MouseButtonEvent& event, bool down)
     const Vec2 at = windowToWorld(event.x, event.y, _windowSize, _worldSize);
     if (down) {
         _pressed = true;
+        note("down " + scriptPoint(at));
         dispatcher().handleTouchDown(kTouchId, at);
         return;
     }
@@ -143,6 +154,7 @@ void WindowInput::handleButton(const SDL_MouseButtonEvent& event, bool down)
     _pressed = false;
     // The game may have cancelled the touch itself (a panel that takes the screen).
     if (dispatcher().isTouchDown(kTouchId)) {
+        note("up " + scriptPoint(at));
         dispatcher().handleTouchUp(kTouchId, at);
     }
 }
@@ -152,7 +164,9 @@ void WindowInput::handleMotion(const SDL_MouseMotionEvent& event)
     if (!_personPlays || !_pressed || !dispatcher().isTouchDown(kTouchId)) {
         return;
     }
-    dispatcher().handleTouchMove(kTouchId, windowToWorld(event.x, event.y, _windowSize, _worldSize));
+    const Vec2 at = windowToWorld(event.x, event.y, _windowSize, _worldSize);
+    note("move " + scriptPoint(at));
+    dispatcher().handleTouchMove(kTouchId, at);
 }
 
 void WindowInput::handleKey(const SDL_KeyboardEvent& event, bool down)
@@ -168,11 +182,13 @@ void WindowInput::handleKey(const SDL_KeyboardEvent& event, bool down)
             return;
         }
         _backKey = key;
+        note("keydown back");
         dispatcher().handleKey(KeyCode::Back, true);
         return;
     }
     if (key == _backKey) {
         _backKey = SDLK_UNKNOWN;
+        note("keyup back");
         dispatcher().handleKey(KeyCode::Back, false);
     }
 }

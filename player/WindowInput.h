@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <SDL.h>
 
@@ -18,6 +19,9 @@ struct WindowInputHandlers {
     std::function<bool()> enterBackground;
     std::function<void()> enterForeground;
     std::function<void()> close;
+    // Told of each event the person's input hands the engine, as the script line that
+    // does the same ("down X Y", "keyup back", "cancel"); for a recording.
+    std::function<void(const std::string& line)> record;
 };
 
 class WindowInput {
@@ -44,6 +48,7 @@ private:
     // A finger held when the window loses the person (minimised, focus gone) would
     // never be lifted: the touch is cancelled instead.
     void letGo();
+    void note(const std::string& line);
 
     Size _worldSize;
     Size _windowSize;

@@ -12,6 +12,13 @@
 
 namespace lark::player {
 
+namespace {
+
+// A day of frames, as for `frames`.
+constexpr long long kMaxPlayFrames = 86400LL * 60;
+
+} // namespace
+
 WindowLoop::WindowLoop(Driver& driver, GameWindow& window)
     : _driver(driver),
       _window(window),
@@ -20,15 +27,22 @@ WindowLoop::WindowLoop(Driver& driver, GameWindow& window)
       _frame(window.getFrameWidth(), window.getFrameHeight()),
       _input(_composer.getWorldSize(), window.getWindowSize(),
              WindowInputHandlers{[this] { return enterBackground(); }, [this] { enterForeground(); },
-                                 [this] { _closed = true; }}),
+                                 [this] { _closed = true; },
+                                 [this](const std::string& line) {
+                                     if (_record) {
+                                         _record(line);
+                                     }
+                                 }}),
       _epoch(std::chrono::steady_clock::now())
 {
     // Added last of the frame hooks, so that the window shows the frame after every
     // other per-frame job has had its say.
     driver.addFrameHook([this] { presentFrame(); });
     driver.clock().setPacer([this] { return pace(); });
-    driver.registerCommand("play", "play", [this](ArgReader&) -> CommandAction {
-        return [this](Driver& d) { play(d); };
+    driver.registerCommand("play", "play [N]", [this](ArgReader& args) -> CommandAction {
+        // Without N, until the window closes or the game quits.
+        const long long frames = args.optionalInteger("N", 1, kMaxPlayFrames, 0);
+        return [this, frames](Driver& d) { play(d, frames); };
     });
 }
 
@@ -90,6 +104,9 @@ bool WindowLoop::enterBackground()
     if (!_driver.isLaunched() || _driver.isInBackground()) {
         return false;
     }
+    if (_record) {
+        _record("background");
+    }
     _driver.setInBackground(true);
     _driver.application()->applicationDidEnterBackground();
     return true;
@@ -100,14 +117,17 @@ void WindowLoop::enterForeground()
     if (!_driver.isLaunched() || !_driver.isInBackground()) {
         return;
     }
+    if (_record) {
+        _record("foreground");
+    }
     _driver.setInBackground(false);
     _driver.application()->applicationWillEnterForeground();
 }
 
-void WindowLoop::play(Driver& driver)
+void WindowLoop::play(Driver& driver, long long frames)
 {
     _input.setPersonPlays(true);
-    while (!driver.clock().isHalted()) {
+    for (long long i = 0; (frames == 0 || i < frames) && !driver.clock().isHalted(); ++i) {
         driver.advanceFrames(1);
     }
     _input.setPersonPlays(false);
@@ -128,7 +148,8 @@ Image* WindowLoop::captureShown()
 
 void registerHeadlessPlayCommand(Driver& driver)
 {
-    driver.registerCommand("play", "play", [](ArgReader&) -> CommandAction {
+    driver.registerCommand("play", "play [N]", [](ArgReader& args) -> CommandAction {
+        args.optionalInteger("N", 1, kMaxPlayFrames, 0);
         return [](Driver&) { throw CommandFailed("play needs a window, and this run is headless"); };
     });
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 #include "engine/render/Renderer.h"
 #include "player/FrameComposer.h"
@@ -34,6 +36,9 @@ public:
     Image* captureShown();
 
     bool isClosed() const { return _closed; }
+    // Told of everything the person does to the game, as the script line that does the
+    // same: touches, the back key, the app sent to the background and back.
+    void setRecorder(std::function<void(const std::string& line)> record) { _record = std::move(record); }
     WindowInput& input() { return _input; }
 
 private:
@@ -44,7 +49,8 @@ private:
     void takeEvents();
     bool enterBackground();
     void enterForeground();
-    void play(Driver& driver);
+    // N frames (0: until the window closes or the game quits).
+    void play(Driver& driver, long long frames);
 
     Driver& _driver;
     GameWindow& _window;
@@ -53,6 +59,7 @@ private:
     FramePacer _pacer;
     WindowInput _input;
     std::chrono::steady_clock::time_point _epoch;
+    std::function<void(const std::string& line)> _record;
     bool _closed = false;
     bool _composed = false;
 };

@@ -18,7 +18,9 @@
 #include "player/GameWindow.h"
 #include "player/HttpCommands.h"
 #include "player/JavaCommands.h"
+#include "player/MonkeyCommand.h"
 #include "player/PlayerOptions.h"
+#include "player/Recorder.h"
 #include "player/ScreenshotCommand.h"
 #include "player/ServiceCommands.h"
 #include "player/WindowLoop.h"
@@ -119,6 +121,16 @@ int main(int argc, char** argv)
         options.javaDataDir = shotFolder;
     }
 
+    std::unique_ptr<Recorder> recorder;
+    if (!options.recordFile.empty()) {
+        std::string why;
+        recorder = Recorder::open(options.recordFile, why);
+        if (!recorder) {
+            logf("player: %s", why.c_str());
+            return Driver::kExitUsage;
+        }
+    }
+
     Output output(stdout);
     Driver driver(options, output);
     registerBuiltinCommands(driver);
@@ -137,6 +149,18 @@ int main(int argc, char** argv)
     registerGameCommands(driver);
     if (demoScene) {
         driver.setApplicationFactory([] { return new DemoApplication(); });
+        registerMonkeyCommand(driver, MonkeyRules{});
+    } else {
+        registerMonkeyCommand(driver, gameMonkeyRules());
+    }
+    if (recorder) {
+        // Last: it follows what every other part has set up at the launch.
+        Recorder* rec = recorder.get();
+        if (loop) {
+            loop->setRecorder([rec](const std::string& line) { rec->note(line); });
+        }
+        FrameCapture capture = loop ? FrameCapture([&loop] { return loop->captureShown(); }) : headlessCapture(driver);
+        rec->attach(driver, capture, demoScene ? "--demo" : "");
     }
     return driver.run(*script);
 }

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTimerKey = "lark.desktopJavaSide";
 // Frame times are sums of float intervals: 60 frames of 1/60 s may land a hair
 // either side of 1 s, and must count as 1 s.
 constexpr double kTimeSlack = 1e-6;
@@ -361,12 +360,13 @@ void DesktopJavaSide::endVideo(double when)
 void DesktopJavaSide::schedule(double delay, Due what, std::optional<double> from)
 {
     _pending.push_back({from.value_or(Director::getInstance()->getTotalTime()) + delay, what});
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
-    // Re-armed on demand: a director reset drops every timer.
-    if (!scheduler->isScheduled(kTimerKey, this)) {
-        scheduler->schedule([this](float dt) { tick(dt); }, this, 0.0f, Scheduler::kRepeatForever, 0.0f, false,
-                            kTimerKey);
-    }
+    // Re-armed on demand (a director reset drops every update; a second arming is a
+    // no-op). Ahead of the actions, at the very start of the frame: where a Java
+    // side's callbacks posted to the render thread run, and where a driver line's
+    // `java EVENT` between two frames lands, so that a recording of these reports
+    // plays back the same.
+    Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { tick(dt); }, this,
+                                                            Scheduler::kSystemPriority - 1, false);
 }
 
 void DesktopJavaSide::cancel(Due what)
@@ -404,25 +404,33 @@ void DesktopJavaSide::tick(float dt)
     }
 }
 
+void DesktopJavaSide::report(JavaEvent event)
+{
+    if (_reportHook) {
+        _reportHook(event);
+    }
+    JavaBridge::deliverEvent(event);
+}
+
 void DesktopJavaSide::fire(const Pending& due)
 {
     switch (due.what) {
     case Due::BannerLoaded:
         _bannerLoaded = true;
         refreshBannerOverlay();
-        JavaBridge::deliverEvent(JavaEvent::BannerSuccess);
+        report(JavaEvent::BannerSuccess);
         break;
     case Due::VideoReady:
         _videoReady = true;
-        JavaBridge::deliverEvent(JavaEvent::RewardVideoSuccess);
+        report(JavaEvent::RewardVideoSuccess);
         break;
     case Due::VideoWatched:
         // The next video counts from the moment this one ended, not from the frame.
         endVideo(due.time);
-        JavaBridge::deliverEvent(JavaEvent::RewardVideoCloseComplete);
+        report(JavaEvent::RewardVideoCloseComplete);
         break;
     case Due::VideoRefused:
-        JavaBridge::deliverEvent(JavaEvent::RewardVideoClose);
+        report(JavaEvent::RewardVideoClose);
         break;
     case Due::InterstitialGone:
         setOverlay(DesktopOverlay::Interstitial, false);

@@ -65,6 +65,10 @@ public:
 
     // "onExit" runs this (the player quits); it must not destroy the stand-in.
     void setExitHandler(std::function<void()> handler) { _exitHandler = std::move(handler); }
+    // Called just before the stand-in raises a callback by itself (`--ads auto`),
+    // not for deliverNow: a recording writes these down as `java EVENT` lines.
+    using ReportHook = std::function<void(JavaEvent event)>;
+    void setReportHook(ReportHook hook) { _reportHook = std::move(hook); }
     // Called when an overlay appears or goes; the window draws them.
     using OverlayHook = std::function<void(DesktopOverlay overlay, bool shown)>;
     void setOverlayHook(OverlayHook hook) { _overlayHook = std::move(hook); }
@@ -96,6 +100,7 @@ private:
     bool isPending(Due what) const;
     void tick(float dt);
     void fire(const Pending& due);
+    void report(JavaEvent event);
     void setOverlay(DesktopOverlay overlay, bool shown);
     void refreshBannerOverlay();
     void endVideo(double when);
@@ -105,6 +110,7 @@ private:
     std::vector<Pending> _pending;
     std::function<void()> _exitHandler;
     OverlayHook _overlayHook;
+    ReportHook _reportHook;
     bool _overlays[3] = {false, false, false};
 
     bool _bannerWanted = false;

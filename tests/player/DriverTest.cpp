@@ -109,6 +109,8 @@ TEST_F(DriverTest, BadLinesStopBeforeAnythingHappensUnknownCommandsWithTwoBadArg
         {"note a\nframes 2 3\n", Driver::kExitFailed, "script line 2: unexpected \"3\""},
         {"note a\ntap 5\n", Driver::kExitFailed, "script line 2: P needs two numbers"},
         {"note a\nkey home\n", Driver::kExitFailed, "script line 2: the only key is back"},
+        {"note a\nkeydown home\n", Driver::kExitFailed, "script line 2: the only key is back"},
+        {"note a\nkeyup\n", Driver::kExitFailed, "script line 2: missing KEY (usage: keyup back)"},
         {"note a\ndrag 1 2 3 4 0\n", Driver::kExitFailed, "script line 2: N must be a whole number from 1"},
         {"note a\nnote\n", Driver::kExitFailed, "script line 2: missing WORD (usage: note WORD)"},
     };

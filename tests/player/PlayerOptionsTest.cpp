@@ -51,7 +51,7 @@ TEST(PlayerOptions, EveryOptionInBothSpellings)
 {
     ParsedOptions p = parse({"--headless", "--script", "-", "--assets=/a", "--data", "/d", "--size", "320x480",
                              "--safe-top=44", "--seed", "4294967295", "--service", "https://api.example.org:8443/",
-                             "--ads", "auto", "--banner-height", "0", "--present=texture"});
+                             "--ads", "auto", "--banner-height", "0", "--present=texture", "--record=/r/played.script"});
     ASSERT_TRUE(p.options) << p.error;
     const PlayerOptions& o = *p.options;
     EXPECT_TRUE(o.headlessRequested);
@@ -66,6 +66,7 @@ TEST(PlayerOptions, EveryOptionInBothSpellings)
     EXPECT_EQ(o.ads, AdsMode::Auto);
     EXPECT_EQ(o.bannerHeight, 0);
     EXPECT_EQ(o.present, PresentMode::Texture);
+    EXPECT_EQ(o.recordFile, "/r/played.script");
     EXPECT_EQ(parse({"--present", "surface"}).options->present, PresentMode::Surface);
 }
 
@@ -118,6 +119,8 @@ TEST(PlayerOptions, BadCommandLinesAreRefused)
         {"--banner-height", "fifty"},
         {"--present", "gl"},
         {"--present"},
+        {"--record"},
+        {"--record="},
         {"--service", "example.org"},
         {"--service", "ftp://example.org"},
         {"--service", "http://"},

@@ -152,6 +152,7 @@ std::string catalogueJson()
     w.Uint64(apps.getIconBytes());
     w.EndObject();
     return buffer.GetString();
+}
 
 MonkeyRules gameMonkeyRules()
 {
@@ -177,11 +178,11 @@ void registerGameCommands(Driver& driver)
     driver.registerCommand("data", "data", [](ArgReader&) -> CommandAction {
         return [](Driver& d) { d.output().printLine(dataJson()); };
     });
-    // No step of the game wins a trophy yet; this leaves the number a won step would,
-    // so that the notice it holds back every switch with can be played.
     driver.registerCommand("catalogue", "catalogue", [](ArgReader&) -> CommandAction {
         return [](Driver& d) { d.output().printLine(catalogueJson()); };
     });
+    // No step of the game wins a trophy yet; this leaves the number a won step would,
+    // so that the notice it holds back every switch with can be played.
     driver.registerCommand("wintrophy", "wintrophy N", [](ArgReader& args) -> CommandAction {
         const int id = static_cast<int>(args.integer("N", 0, game::TrophyManager::kTrophyCount));
         return [id](Driver&) { game::TrophyManager::getInstance()->setNewOpenTrophy(id); };

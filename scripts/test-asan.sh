@@ -40,9 +40,8 @@ start=$SECONDS
 ctest --preset asan -L 'unit|fuzz' -j "$jobs"
 echo "test-asan: tests took $((SECONDS - start)) s" >&2
 
-# The monkey joins this tier here: 2,000 seeded events through the player under the
-# sanitizers, once the player has its `monkey N [SEED]` driver command, along the lines
-# of (a scratch data folder, so that no earlier run's settings steer it):
-#   data="$(mktemp -d)"
-#   printf 'monkey 2000 1\n' | build-asan/player/lark_player --headless --script - \
-#       --assets build-asan/assets --data "$data"
+# Then 2,000 seeded monkey events through the player under the sanitizers, from a
+# first launch (scripts/monkey-soak.sh fails on any sanitizer report).
+start=$SECONDS
+bash scripts/monkey-soak.sh --player build-asan/player/lark_player --events 2000 1
+echo "test-asan: the monkey took $((SECONDS - start)) s" >&2

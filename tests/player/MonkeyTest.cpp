@@ -75,6 +75,7 @@ TEST(MonkeyPlanner, TheSameSeedGivesTheSameEventsAndAnotherSeedOthers)
     EXPECT_EQ(plan(5), plan(5));
     EXPECT_NE(plan(5), plan(6));
     root->release();
+    AutoreleasePool::getInstance().drain(); // the tree goes with the pool's hold
 }
 
 TEST(MonkeyPlanner, NoFingerGoesDownOrUpOnAnAvoidedNodeAndEveryKindIsDrawn)
@@ -116,6 +117,7 @@ TEST(MonkeyPlanner, NoFingerGoesDownOrUpOnAnAvoidedNodeAndEveryKindIsDrawn)
     }
     EXPECT_EQ(kinds[MonkeyPlanner::kClosePanel], 0);
     root->release();
+    AutoreleasePool::getInstance().drain(); // the tree goes with the pool's hold
 }
 
 TEST(MonkeyPlanner, APanelThatIsUpIsClosedThroughItsButtonOnlyWhileBothAreShown)
@@ -147,6 +149,7 @@ TEST(MonkeyPlanner, APanelThatIsUpIsClosedThroughItsButtonOnlyWhileBothAreShown)
         c.hidden->setVisible(true);
     }
     root->release();
+    AutoreleasePool::getInstance().drain(); // the tree goes with the pool's hold
 }
 
 // A scene with a node "exit" whose touch-down ends the app, as an exit button would.

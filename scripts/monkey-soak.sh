@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The monkey soak: runs `monkey EVENTS SEED` headless for each seed, from a first
-# launch on a data folder of its own, and fails on a status other than 0, a crash or
-# any sanitizer report on standard error. Prints each run's report and its speed and
-# memory line.
+# launch on a data folder of its own, beside the local publisher service (as the
+# README's player runs), and fails on a status other than 0, a crash or any sanitizer
+# report on standard error. Prints each run's report and its speed and memory line.
 #   scripts/monkey-soak.sh [--player PATH] [--events N] SEED...
 # Defaults: build/player/lark_player, 100000 events, seeds 1 to 5. For the sanitizer
 # build: --player build-asan/player/lark_player --events 20000.
@@ -25,12 +25,14 @@ done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-handle_segv=1:detect_leaks=0:abort_on_error=0:exitcode=99}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:exitcode=98}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source scripts/lib/service.sh
+start_publisher_service
+work=$service_scratch
 failed=0
 for seed in "${seeds[@]}"; do
     printf 'monkey %s %s\nscene\n' "$events" "$seed" > "$work/soak.script"
     "$player" --headless --seed "$seed" --data "$work/data-$seed" --script "$work/soak.script" \
+        --service "$publisher_service" \
         > "$work/out-$seed" 2> "$work/err-$seed"
     status=$?
     report=$(head -n 1 "$work/out-$seed")

@@ -23,6 +23,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/DesktopJavaSide.h"
 #include "engine/services/JavaBridge.h"
@@ -170,7 +171,8 @@ void sceneFrameArgs(benchmark::internal::Benchmark* b)
 BENCHMARK(SceneFrame)->Apply(sceneFrameArgs)->Unit(benchmark::kMillisecond);
 
 // One iteration builds the view twice: first with no picture of the pack in the
-// cache, then again while the first build's pictures are still there.
+// cache, so that each is read and decoded, then again while the first build's
+// pictures are still there.
 void SceneBuild(benchmark::State& state)
 {
     const SceneCase& scene = sceneCases()[std::size_t(state.range(0))];
@@ -185,7 +187,9 @@ void SceneBuild(benchmark::State& state)
     GameWorld::enter(scene.scene == game::SCENE_MAP ? game::SCENE_HOME : game::SCENE_MAP);
     double cold = 0.0, warm = 0.0;
     for (auto _ : state) {
-        lark::Director::getInstance()->purgeCachedData();
+        // Every picture is decoded again: the cache forgets even those the running
+        // scene still shows (they stay alive with it, but are no longer found).
+        lark::TextureCache::getInstance().removeAllTextures();
         auto t0 = Clock::now();
         lark::RefPtr<lark::Node> first(row->makeView());
         auto t1 = Clock::now();

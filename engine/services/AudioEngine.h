@@ -56,8 +56,9 @@ public:
     void stopAllEffects();
     void preloadEffect(const std::string& file);
 
-    // The names of ended effects kept for the record of a later stopEffect, newest
-    // first; a loop's name is kept for as long as it plays.
+    // How many names of ended effects (the latest) are kept for the record of a later
+    // stopEffect; a loop's name is kept for as long as it plays. effectNamesKept()
+    // counts both.
     static constexpr std::size_t kEndedEffectNamesKept = 256;
     std::size_t effectNamesKept() const { return _loopFiles.size() + _endedFiles.size(); }
 
@@ -78,13 +79,13 @@ private:
     std::string resolve(const std::string& file);
     void record(const char* op, const std::string& file, unsigned id);
 
-    std::unique_ptr<AudioBackend> _backend;
-    std::vector<AudioRecord> _records;
     // The file of the id a stopEffect names, "" when it is no longer known.
     std::string effectFile(unsigned id) const;
     void rememberEnded(unsigned id, std::string file);
 
-    std::unordered_map<unsigned, std::string> _loopFiles;       // the loops playing
+    std::unique_ptr<AudioBackend> _backend;
+    std::vector<AudioRecord> _records;
+    std::unordered_map<unsigned, std::string> _loopFiles;     // the loops playing
     std::deque<std::pair<unsigned, std::string>> _endedFiles; // newest at the back
     std::set<std::string> _reportedMissing;
     unsigned _nextId = 1;

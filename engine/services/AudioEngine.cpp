@@ -53,7 +53,8 @@ void AudioEngine::reset()
 {
     _backend = std::make_unique<RecordingAudioBackend>();
     _records.clear();
-    _effectFiles.clear();
+    _loopFiles.clear();
+    _endedFiles.clear();
     _reportedMissing.clear();
     _nextId = 1;
 }
@@ -120,7 +121,12 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
         _nextId = 1; // after four billion effects; 0 stays "no effect"
     }
     record(loop ? "playLoop" : "playEffect", file, id);
-    _effectFiles[id] = file;
+    // A one-shot counts as ended at once: nothing waits for it to finish.
+    if (loop) {
+        _loopFiles[id] = file;
+    } else {
+        rememberEnded(id, file);
+    }
     std::string path = resolve(file);
     if (!path.empty()) {
         _backend->playEffect(id, path, loop, clampOr(pitch, 0.25f, 4.0f, 1.0f), clampOr(pan, -1.0f, 1.0f, 0.0f),
@@ -131,15 +137,45 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
 
 void AudioEngine::stopEffect(unsigned id)
 {
-    auto it = _effectFiles.find(id);
-    record("stopEffect", it == _effectFiles.end() ? std::string() : it->second, id);
+    record("stopEffect", effectFile(id), id);
+    if (auto loop = _loopFiles.find(id); loop != _loopFiles.end()) {
+        std::string file = std::move(loop->second);
+        _loopFiles.erase(loop);
+        rememberEnded(id, std::move(file));
+    }
     _backend->stopEffect(id);
 }
 
 void AudioEngine::stopAllEffects()
 {
     record("stopAllEffects", {}, 0);
+    // The loops end in the order they started.
+    std::vector<std::pair<unsigned, std::string>> loops(std::make_move_iterator(_loopFiles.begin()),
+                                                        std::make_move_iterator(_loopFiles.end()));
+    _loopFiles.clear();
+    std::sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [id, file] : loops) {
+        rememberEnded(id, std::move(file));
+    }
     _backend->stopAllEffects();
+}
+
+std::string AudioEngine::effectFile(unsigned id) const
+{
+    if (auto loop = _loopFiles.find(id); loop != _loopFiles.end()) {
+        return loop->second;
+    }
+    auto ended = std::find_if(_endedFiles.rbegin(), _endedFiles.rend(),
+                              [id](const auto& entry) { return entry.first == id; });
+    return ended == _endedFiles.rend() ? std::string() : ended->second;
+}
+
+void AudioEngine::rememberEnded(unsigned id, std::string file)
+{
+    _endedFiles.emplace_back(id, std::move(file));
+    if (_endedFiles.size() > kEndedEffectNamesKept) {
+        _endedFiles.pop_front();
+    }
 }
 
 void AudioEngine::preloadEffect(const std::string& file)

@@ -4,10 +4,12 @@
 // Main thread only.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/services/AudioBackend.h"
@@ -16,7 +18,8 @@ namespace lark {
 
 // One call into the audio player. `file` is the name as the caller gave it ("" for
 // calls without one; for stopEffect the name the id was started with, "" when the id
-// is unknown); `id` is the effect id of playEffect, playLoop and stopEffect, else 0.
+// is unknown or ended more than kEndedEffectNamesKept ended effects ago); `id` is the
+// effect id of playEffect, playLoop and stopEffect, else 0.
 struct AudioRecord {
     double time;
     std::string op;
@@ -53,6 +56,12 @@ public:
     void stopAllEffects();
     void preloadEffect(const std::string& file);
 
+    // How many names of ended effects (the latest) are kept for the record of a later
+    // stopEffect; a loop's name is kept for as long as it plays. effectNamesKept()
+    // counts both.
+    static constexpr std::size_t kEndedEffectNamesKept = 256;
+    std::size_t effectNamesKept() const { return _loopFiles.size() + _endedFiles.size(); }
+
     const std::vector<AudioRecord>& records() const { return _records; }
     // The `sound` dump: a JSON array of {"t", "op", "file", "id"}, one line.
     std::string dumpJson() const;
@@ -70,9 +79,14 @@ private:
     std::string resolve(const std::string& file);
     void record(const char* op, const std::string& file, unsigned id);
 
+    // The file of the id a stopEffect names, "" when it is no longer known.
+    std::string effectFile(unsigned id) const;
+    void rememberEnded(unsigned id, std::string file);
+
     std::unique_ptr<AudioBackend> _backend;
     std::vector<AudioRecord> _records;
-    std::unordered_map<unsigned, std::string> _effectFiles;
+    std::unordered_map<unsigned, std::string> _loopFiles;     // the loops playing
+    std::deque<std::pair<unsigned, std::string>> _endedFiles; // newest at the back
     std::set<std::string> _reportedMissing;
     unsigned _nextId = 1;
 };

@@ -162,6 +162,56 @@ TEST_F(AudioEngineTest, LoopsPlayUntilStoppedAndOneShotsNeverLinger)
     EXPECT_EQ(engine().records().back().file, "pentou.mp3");
 }
 
+// A long session plays thousands of effects: the player keeps the name of every loop
+// that plays and of the latest effects that ended, not of every effect since launch.
+TEST_F(AudioEngineTest, EffectNamesAreKeptForPlayingLoopsAndTheLatestEndedEffectsOnly)
+{
+    const unsigned loop = engine().playEffect("pentou.mp3", true);
+    const unsigned firstOnce = engine().playEffect("click_btn.mp3");
+    const unsigned firstLoop = engine().playEffect("click_btn.mp3", true);
+    engine().stopEffect(firstLoop);
+    std::vector<unsigned> ended;
+    for (int i = 0; i < 3000; ++i) {
+        ended.push_back(engine().playEffect("hecai.mp3", i % 3 == 0));
+        if (i % 3 == 0) {
+            engine().stopEffect(ended.back());
+        }
+        if (i % 500 == 1) {
+            // Loops that stopAllEffects ends are ended effects like the others.
+            engine().playEffect("click_btn.mp3", true);
+            engine().playEffect("click_btn.mp3", true);
+            engine().stopAllEffects();
+            engine().playEffect("pentou.mp3", true);
+        }
+    }
+    EXPECT_LE(engine().effectNamesKept(), AudioEngine::kEndedEffectNamesKept + 10u);
+
+    struct Case {
+        unsigned id;
+        const char* file;
+    };
+    const Case cases[] = {
+        {firstOnce, ""},             // ended thousands of effects ago
+        {firstLoop, ""},             // stopped as long ago
+        {loop, ""},                  // ended by the first stopAllEffects
+        {ended.back(), "hecai.mp3"}, // the latest
+        {ended[ended.size() - AudioEngine::kEndedEffectNamesKept / 2], "hecai.mp3"},
+    };
+    for (const Case& c : cases) {
+        engine().stopEffect(c.id);
+        EXPECT_EQ(engine().records().back().file, c.file) << "effect " << c.id;
+    }
+
+    // A loop keeps its name while it plays, however many effects end after it.
+    const unsigned spray = engine().playEffect("pentou.mp3", true);
+    for (int i = 0; i < 3000; ++i) {
+        engine().playEffect("hecai.mp3");
+    }
+    engine().stopEffect(spray);
+    EXPECT_EQ(engine().records().back().file, "pentou.mp3");
+    EXPECT_LE(engine().effectNamesKept(), AudioEngine::kEndedEffectNamesKept + 10u);
+}
+
 TEST_F(AudioEngineTest, StoppingAnIdNeverHandedOutIsRecordedAndHarmless)
 {
     unsigned loop = engine().playEffect("pentou.mp3", true);

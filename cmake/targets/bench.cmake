@@ -33,3 +33,8 @@ add_executable(lark_bench_policy ${CMAKE_SOURCE_DIR}/bench/policy_bench.cpp)
 target_compile_options(lark_bench_policy PRIVATE ${LARK_WARNINGS})
 target_compile_definitions(lark_bench_policy PRIVATE LARK_BINARY_DIR="${CMAKE_BINARY_DIR}")
 target_link_libraries(lark_bench_policy PRIVATE lark_game_core benchmark::benchmark)
+
+# Wrapping one long paragraph: the time a glyph for a paragraph ten times longer.
+add_executable(lark_bench_label ${CMAKE_SOURCE_DIR}/bench/label_bench.cpp)
+target_compile_options(lark_bench_label PRIVATE ${LARK_WARNINGS})
+target_link_libraries(lark_bench_label PRIVATE lark_engine benchmark::benchmark)

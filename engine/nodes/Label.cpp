@@ -298,8 +298,10 @@ void Label::relayout()
     auto layParagraph = [&]() {
         const std::size_t n = paragraph.size();
         std::size_t start = 0;
+        // Each line writes the pens of its own glyphs before it reads them, so the
+        // buffer is sized once a paragraph rather than cleared for every line.
+        pens.resize(n);
         do {
-            pens.assign(n, 0.0f);
             float pen = 0.0f;
             std::size_t end = n;
             std::size_t lastBreak = 0; // 0: no break opportunity on this line yet

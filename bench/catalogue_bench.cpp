@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "game/publisher/AppManager.h"
@@ -45,14 +47,27 @@ void BM_ReadCatalogueAnswer(benchmark::State& state)
 {
     const std::string& text = body(static_cast<int>(state.range(0)));
     std::size_t kept = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         game::CatalogueAnswer read = game::readCatalogueAnswer(text, game::AppManager::kMaxEntriesPerList);
         kept = read.entries.size();
         benchmark::DoNotOptimize(read);
     }
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                        static_cast<double>(state.iterations());
+    // The yardstick in the same run: the plain parse of the same body.
+    const int rounds = static_cast<int>(std::max<benchmark::IterationCount>(3, state.iterations() / 4));
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(doc);
+    }
+    const double plain = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count() / rounds;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["entries"] = static_cast<double>(kept);
+    state.counters["x_plain"] = ours / plain;
 }
 BENCHMARK(BM_ReadCatalogueAnswer)->Arg(0)->Arg(1)->Arg(2);
 

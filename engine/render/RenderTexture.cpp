@@ -1,5 +1,6 @@
 // Render textures: a renderer of the picture's size draws the nodes; end() copies its
-// premultiplied pixels into the texture the sprite shows (both share one pixel format).
+// premultiplied pixels into the texture the sprite shows (both share one pixel format)
+// and lets the renderer go, so between drawings the picture is held once.
 #include "engine/render/RenderTexture.h"
 
 #include <algorithm>
@@ -48,8 +49,6 @@ bool RenderTexture::initWithSize(int width, int height)
         return false;
     }
     _sprite = RefPtr<Sprite>(sprite);
-    _renderer = std::make_unique<Renderer>(width, height, 1.0f);
-    _renderer->clear(Color4B(0, 0, 0, 0));
     _width = width;
     _height = height;
     setContentSize(Size(float(width), float(height)));
@@ -58,15 +57,28 @@ bool RenderTexture::initWithSize(int width, int height)
 
 void RenderTexture::begin()
 {
-    LARK_ASSERT(!_drawing, "RenderTexture::begin while already drawing");
-    _drawing = true;
-    _renderer->setWorldOrigin(_captureOrigin);
+    open(true);
 }
 
 void RenderTexture::beginWithClear(Color4B color)
 {
-    begin();
+    open(false);
     _renderer->clear(color);
+}
+
+void RenderTexture::open(bool keepPicture)
+{
+    LARK_ASSERT(!_drawing, "RenderTexture::begin while already drawing");
+    _drawing = true;
+    if (!_renderer) {
+        _renderer = std::make_unique<Renderer>(_width, _height, 1.0f);
+        if (keepPicture) {
+            // The renderer's target and the texture hold the same premultiplied words.
+            const std::uint32_t* picture = _texture->getPixels();
+            std::copy(picture, picture + std::size_t(_width) * std::size_t(_height), _renderer->getMutablePixels());
+        }
+    }
+    _renderer->setWorldOrigin(_captureOrigin);
 }
 
 void RenderTexture::visit(Node* node)
@@ -90,15 +102,26 @@ void RenderTexture::end()
 
 void RenderTexture::clear(Color4B color)
 {
-    _renderer->clear(color);
-    if (!_drawing) {
-        commit();
+    if (_drawing) {
+        _renderer->clear(color);
+        return;
     }
+    // The whole picture is replaced: nothing of it needs copying first.
+    _renderer = std::make_unique<Renderer>(_width, _height, 1.0f);
+    _renderer->clear(color);
+    commit();
 }
 
 void RenderTexture::commit()
 {
     _texture->updateWithPremultiplied(_renderer->getPixels(), _width, _height);
+    _renderer.reset();
+}
+
+std::size_t RenderTexture::getPixelBytesHeld() const
+{
+    const std::size_t picture = std::size_t(_width) * std::size_t(_height) * sizeof(std::uint32_t);
+    return _renderer ? 2 * picture : picture;
 }
 
 Image* RenderTexture::newImage() const

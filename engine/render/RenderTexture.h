@@ -1,8 +1,9 @@
 // An off-screen picture that node trees are drawn into, shown again through a sprite.
-// It owns the picture (texture, sprite and the renderer that draws into it); the
-// nodes drawn stay theirs. Writing to a file waits for the director's frame end.
+// It owns the picture (texture and sprite, and while drawing the renderer that draws
+// into it); the nodes drawn stay theirs. Writing to a file waits for the director's frame end.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ public:
     // Finishes: the texture, and so the sprite, show what was drawn.
     void end();
     bool isDrawing() const { return _drawing; }
+    // Bytes of pixels it holds: the texture's, and while a drawing is open the
+    // renderer's as well.
+    std::size_t getPixelBytesHeld() const;
     // Fills the picture at once (outside begin/end the texture follows immediately).
     void clear(Color4B color);
 
@@ -76,11 +80,15 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, Color4B displayed) override;
 
 private:
+    // Makes the renderer when there is none, starting from the picture when
+    // `keepPicture`.
+    void open(bool keepPicture);
+    // The texture takes the renderer's pixels; the renderer goes.
     void commit();
 
     int _width = 0;
     int _height = 0;
-    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Renderer> _renderer; // only while drawing
     Vec2 _captureOrigin;
     RefPtr<Texture2D> _texture;
     RefPtr<Sprite> _sprite;

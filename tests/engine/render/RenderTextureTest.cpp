@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "engine/base/Log.h"
@@ -161,6 +162,92 @@ TEST_F(RenderTextureTest, BeginKeepsThePictureAndBeginWithClearStartsAfresh)
     Image* cleared = capture->newImage();
     EXPECT_EQ(cleared->getPixel(15, 5), 0u);
     cleared->release();
+}
+
+TEST_F(RenderTextureTest, HoldsASecondCopyOfThePictureOnlyWhileDrawing)
+{
+    RefPtr<RenderTexture> capture(RenderTexture::create(16, 8));
+    const std::size_t picture = 16 * 8 * 4;
+    LayerColor* layer = LayerColor::create(kRed, 4, 4);
+    root->addChild(layer);
+    EXPECT_EQ(capture->getPixelBytesHeld(), picture);
+
+    capture->begin();
+    EXPECT_EQ(capture->getPixelBytesHeld(), 2 * picture);
+    capture->visit(layer);
+    capture->end();
+    EXPECT_EQ(capture->getPixelBytesHeld(), picture);
+
+    capture->beginWithClear(kBlue);
+    EXPECT_EQ(capture->getPixelBytesHeld(), 2 * picture);
+    capture->end();
+    EXPECT_EQ(capture->getPixelBytesHeld(), picture);
+
+    capture->clear(kGreen);
+    EXPECT_EQ(capture->getPixelBytesHeld(), picture);
+}
+
+// Drawings in separate begin/end pairs add up exactly as in one: each begin starts
+// from the premultiplied picture the last one left, translucent pixels included.
+TEST_F(RenderTextureTest, SeparateDrawingsAddUpAsOne)
+{
+    LayerColor* wash = LayerColor::create(Color4B(255, 0, 255, 77), 10, 6);
+    LayerColor* glaze = LayerColor::create(Color4B(0, 200, 90, 130), 6, 8);
+    glaze->setPosition(5, 1);
+    root->addChild(wash);
+    root->addChild(glaze);
+    const Color4B under(30, 60, 90, 100);
+
+    struct Case {
+        const char* name;
+        std::function<void(RenderTexture&)> draw;
+    };
+    const auto once = [&](RenderTexture& rt) {
+        rt.beginWithClear(under);
+        rt.visit(wash);
+        rt.visit(glaze);
+        rt.end();
+    };
+    const std::vector<Case> cases = {
+        {"two drawings", [&](RenderTexture& rt) {
+             rt.beginWithClear(under);
+             rt.visit(wash);
+             rt.end();
+             rt.begin();
+             rt.visit(glaze);
+             rt.end();
+         }},
+        {"a clear outside, then two drawings", [&](RenderTexture& rt) {
+             rt.clear(under);
+             rt.begin();
+             rt.visit(wash);
+             rt.end();
+             rt.begin();
+             rt.visit(glaze);
+             rt.end();
+         }},
+        {"a clear within a drawing drops what came before it", [&](RenderTexture& rt) {
+             rt.beginWithClear(kBlue);
+             rt.visit(glaze);
+             rt.end();
+             rt.begin();
+             rt.visit(wash);
+             rt.clear(under);
+             rt.visit(wash);
+             rt.end();
+             rt.begin();
+             rt.visit(glaze);
+             rt.end();
+         }},
+    };
+    RefPtr<RenderTexture> reference(RenderTexture::create(16, 12));
+    once(*reference);
+    const std::vector<std::uint32_t> expected = pixelsOf(*reference->getTexture());
+    for (const Case& c : cases) {
+        RefPtr<RenderTexture> capture(RenderTexture::create(16, 12));
+        c.draw(*capture);
+        EXPECT_EQ(pixelsOf(*capture->getTexture()), expected) << c.name;
+    }
 }
 
 TEST_F(RenderTextureTest, SavedAtTheFrameEndAndReadsBackTheSame)

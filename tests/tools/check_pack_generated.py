@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
-"""The skin-care and make-up pictures and layouts in assets/ are what
-tools/facepack/face_pack.py writes: running it again into an empty folder gives the
-same files byte for byte, and the folders it owns hold no file it does not write
-(a hand edit, or a picture the script has dropped, shows here).
-Usage: check_generated.py [unittest options]"""
+"""A generated part of the asset pack in assets/ is what its script writes: running
+the script again into an empty folder gives the same files byte for byte, and the
+folders it owns hold no file it does not write (a hand edit, or a picture the script
+has dropped, shows here). Usage:
+check_pack_generated.py SCRIPT OWNED [unittest options]
+SCRIPT: the generator (tools/facepack/face_pack.py, ...); OWNED: the folders below
+assets/ that it owns, separated by commas."""
 
 import filecmp
 import os
 import subprocess
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..', '..'))
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 ASSETS = os.path.join(ROOT, 'assets')
-OWNED = ['pictures/wc_1', 'pictures/wc_2', 'pictures/frame_list']
 
 sys.path.insert(0, os.path.join(ROOT, 'tests', 'support'))
 import lark_harness as lh  # noqa: E402
@@ -28,10 +29,14 @@ def files_below(base):
 
 class Generated(lh.PlayerTest):
     def test_the_pack_is_the_scripts_output(self):
-        out = lh.scratch('facepack')
-        proc = subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'facepack', 'face_pack.py'), out],
+        script = lh.paths.script
+        # The harness reads every argument as a path; the list comes back as given.
+        owned = [folder for folder in os.path.relpath(lh.paths.owned, os.getcwd()).split(',') if folder]
+        self.assertTrue(owned, 'no owned folder named')
+        out = lh.scratch('pack')
+        proc = subprocess.run([sys.executable, script, out],
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.assertEqual(proc.returncode, 0, 'face_pack.py: %s' % proc.stderr[-600:])
+        self.assertEqual(proc.returncode, 0, '%s: %s' % (os.path.basename(script), proc.stderr[-600:]))
         made = files_below(out)
         self.assertTrue(made, 'the script wrote nothing')
         missing, differing = [], []
@@ -41,9 +46,9 @@ class Generated(lh.PlayerTest):
                 missing.append(name)
             elif not filecmp.cmp(committed, os.path.join(out, name), shallow=False):
                 differing.append(name)
-        unwritten = [os.path.join(owned, name) for owned in OWNED
-                     for name in sorted(files_below(os.path.join(ASSETS, owned)))
-                     if os.path.join(owned, name) not in made]
+        unwritten = [os.path.join(folder, name) for folder in owned
+                     for name in sorted(files_below(os.path.join(ASSETS, folder)))
+                     if os.path.join(folder, name) not in made]
         with self.subTest('written'):
             self.assertEqual(missing, [], 'written by the script, missing in assets/')
         with self.subTest('same'):
@@ -53,4 +58,4 @@ class Generated(lh.PlayerTest):
 
 
 if __name__ == '__main__':
-    lh.main(__doc__, [])
+    lh.main(__doc__, ['script', 'owned'])

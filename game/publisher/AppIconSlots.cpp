@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "game/platform/VexoSDKManager.h"
+#include "game/state/VexoData.h"
 
 using namespace lark;
 
@@ -90,6 +91,31 @@ bool AppIconSlots::isCatalogueComplete()
 {
     const AppManager* apps = AppManager::getInstance();
     return apps->isTuiChuApp && apps->isXinApp && apps->isHuoBaoApp && apps->isChaPinApp;
+}
+
+bool AppIconSlots::catalogueWaitStep(Node* panel, int tag)
+{
+    if (!isCatalogueComplete()) {
+        askMissingLists();
+        return false;
+    }
+    VexoData::getInstance()->setISAPPQUEST(true);
+    panel->stopActionByTag(tag);
+    return true;
+}
+
+void AppIconSlots::fillAtRandom(Node* slots, AppList list, std::vector<int>& pool)
+{
+    if (slots == nullptr) {
+        return;
+    }
+    for (Node* slot : std::vector<Node*>(slots->getChildren())) {
+        const int k = takeFromPool(pool);
+        if (k == -1) {
+            return;
+        }
+        addIcon(slot, list, static_cast<std::size_t>(k));
+    }
 }
 
 void AppIconSlots::askMissingLists()

@@ -65,6 +65,10 @@ public:
     static void askMissingLists();
     // Runs `step` on `panel` every kWaitInterval, for ever, as the action `tag`.
     static void startCatalogueWait(lark::Node* panel, int tag, std::function<void()> step);
+    // One step of that wait: while the catalogue is incomplete, asks for the missing
+    // lists and answers false; once complete, records it, stops the wait on `panel`
+    // and answers true.
+    static bool catalogueWaitStep(lark::Node* panel, int tag);
 
     // The first entry of `list` named `name`: its link goes to the Java side. False
     // (nothing done) when no entry has that name.
@@ -74,6 +78,9 @@ public:
     static std::vector<int> makePool(AppList list);
     // A random position taken out of the pool (rand() mod its size); -1 when empty.
     static int takeFromPool(std::vector<int>& pool);
+    // Every child of `slots` in turn gets a random entry of `list` from the pool until
+    // the pool is used up; the remaining slots stay hidden.
+    void fillAtRandom(lark::Node* slots, AppList list, std::vector<int>& pool);
 
     // From x = -(window width) to (0, 0), with back-out easing.
     static void slideIn(lark::Node* panel);

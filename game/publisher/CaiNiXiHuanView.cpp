@@ -86,28 +86,14 @@ void CaiNiXiHuanView::fill()
 
 void CaiNiXiHuanView::getHttp()
 {
-    if (!AppIconSlots::isCatalogueComplete()) {
-        AppIconSlots::askMissingLists();
-        return;
+    if (AppIconSlots::catalogueWaitStep(this, kWaitTag)) {
+        fill();
     }
-    VexoData::getInstance()->setISAPPQUEST(true);
-    stopActionByTag(kWaitTag);
-    fill();
 }
 
 void CaiNiXiHuanView::addIcon()
 {
-    Node* slots = findBgNode(kSlots);
-    if (slots == nullptr) {
-        return;
-    }
-    for (Node* slot : std::vector<Node*>(slots->getChildren())) {
-        const int k = getSuiJiShu();
-        if (k == -1) {
-            return; // the remaining slots stay hidden
-        }
-        addIcon(slot, &AppManager::huoBaoApps, static_cast<std::size_t>(k));
-    }
+    _icons.fillAtRandom(findBgNode(kSlots), &AppManager::huoBaoApps, _pool);
 }
 
 bool CaiNiXiHuanView::onTouchBegan(Touch* touch, Event*)

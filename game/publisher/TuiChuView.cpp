@@ -66,28 +66,14 @@ void TuiChuView::fill()
 
 void TuiChuView::getHttp()
 {
-    if (!AppIconSlots::isCatalogueComplete()) {
-        AppIconSlots::askMissingLists();
-        return;
+    if (AppIconSlots::catalogueWaitStep(this, kWaitTag)) {
+        fill();
     }
-    VexoData::getInstance()->setISAPPQUEST(true);
-    stopActionByTag(kWaitTag);
-    fill();
 }
 
 void TuiChuView::addIcon()
 {
-    Node* slots = findNode(kSlots);
-    if (slots == nullptr) {
-        return;
-    }
-    for (Node* slot : std::vector<Node*>(slots->getChildren())) {
-        const int k = getSuiJiShu();
-        if (k == -1) {
-            return; // the remaining slots stay hidden
-        }
-        addIcon(slot, &AppManager::tuiChuApps, static_cast<std::size_t>(k));
-    }
+    _icons.fillAtRandom(findNode(kSlots), &AppManager::tuiChuApps, _pool);
 }
 
 bool TuiChuView::onTouchBegan(Touch* touch, Event*)

@@ -377,6 +377,20 @@ void SaveFaceView::addDressUpXiaYi(bool isEffect, Node* icon, Vec2 point)
     }
 }
 
+void SaveFaceView::addDressedBride()
+{
+    addDressUpTouSha(false, nullptr, Vec2());
+    addDressUpTouFa(false, nullptr, Vec2());
+    addDressUpTouShi(false, nullptr, Vec2());
+    addDressUpXiangLian(false, nullptr, Vec2());
+    addDressUpXieZi(false, nullptr, Vec2());
+    addDressUpErHuan(false, nullptr, Vec2());
+    addDressUpShouChi(false, nullptr, Vec2());
+    addDressUpYiFu(false, nullptr, Vec2());
+    // A bride in separates has no dress: without these she would stand in her slip.
+    addDressUpTopAndSkirt();
+}
+
 void SaveFaceView::addDressUpTopAndSkirt()
 {
     if (VexoData::getInstance()->getYiFu() > 0) {

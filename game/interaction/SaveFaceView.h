@@ -40,6 +40,9 @@ public:
     // The stored top and skirt, when no dress is worn; nothing with a dress on. For
     // the scenes that rebuild the bride: her dress alone does not bring them back.
     void addDressUpTopAndSkirt();
+    // The bride as the stored choices dress her, without sparkles: veil, hair, head
+    // ornament, necklace, shoes, earrings, bouquet, dress, then top and skirt.
+    void addDressedBride();
     virtual void addDressUpXieZi(bool isEffect, lark::Node* icon, lark::Vec2 point);
     virtual void addDressUpXiangLian(bool isEffect, lark::Node* icon, lark::Vec2 point);
     virtual void addDressUpErHuan(bool isEffect, lark::Node* icon, lark::Vec2 point);

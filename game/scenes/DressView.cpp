@@ -107,16 +107,7 @@ void DressView::onRun()
         list->setVisible(false);
     }
     addSaveFace();
-    addDressUpTouSha(false, nullptr, Vec2());
-    addDressUpTouFa(false, nullptr, Vec2());
-    addDressUpTouShi(false, nullptr, Vec2());
-    addDressUpXiangLian(false, nullptr, Vec2());
-    addDressUpXieZi(false, nullptr, Vec2());
-    addDressUpErHuan(false, nullptr, Vec2());
-    addDressUpShouChi(false, nullptr, Vec2());
-    addDressUpYiFu(false, nullptr, Vec2());
-    // A bride in separates has no dress: without these she would stand in her slip.
-    addDressUpTopAndSkirt();
+    addDressedBride();
     DressViewInstance = this;
     if (!_isEntered) {
         _isEntered = true;

@@ -55,16 +55,7 @@ void ShowView::onRun()
     addNaiYou(false, nullptr, Vec2());
     addHua(false, nullptr, Vec2());
     addZhuangShi(false, nullptr, Vec2());
-    addDressUpTouSha(false, nullptr, Vec2());
-    addDressUpTouFa(false, nullptr, Vec2());
-    addDressUpTouShi(false, nullptr, Vec2());
-    addDressUpXiangLian(false, nullptr, Vec2());
-    addDressUpXieZi(false, nullptr, Vec2());
-    addDressUpErHuan(false, nullptr, Vec2());
-    addDressUpShouChi(false, nullptr, Vec2());
-    addDressUpYiFu(false, nullptr, Vec2());
-    // A bride in separates has no dress: without these she would stand in her slip.
-    addDressUpTopAndSkirt();
+    addDressedBride();
 
     if (Node* boys = childOf(getUINode(), kBoysName)) {
         const int type = VexoData::getInstance()->getBoyType();

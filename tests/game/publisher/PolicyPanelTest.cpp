@@ -5,10 +5,6 @@
 // panel is up; the panel's touches; the button that opens it.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -30,6 +26,7 @@
 #include "game/publisher/YinSiZhengCeShuPingView.h"
 #include "game/state/VexoData.h"
 #include "tests/game/GameStage.h"
+#include "tests/helpers/LoopbackPort.h"
 
 using namespace game;
 using lark::Node;
@@ -39,35 +36,6 @@ using Below = game::testing::TouchCountingView;
 using Panel = game::YinSiZhengCeKuangView;
 
 namespace {
-
-// A loopback port that takes connections into its backlog and never answers them: a
-// request to it stays in flight until the client's own time-out.
-class SilentPort {
-public:
-    SilentPort()
-    {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (_fd >= 0 && ::bind(_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(_fd, 64) == 0 &&
-            ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            _port = ntohs(address.sin_port);
-        }
-    }
-    ~SilentPort()
-    {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    int port() const { return _port; }
-
-private:
-    int _fd = -1;
-    int _port = 0;
-};
 
 class PolicyPanelTest : public game::testing::HttpStage {
 protected:
@@ -292,7 +260,7 @@ TEST_F(PolicyPanelTest, AClosedPanelAsksNoMore)
 // request still in flight and send nothing more, however long the panel waits.
 TEST_F(PolicyPanelTest, AgainstAServiceThatNeverAnswersOneRequestStaysInFlight)
 {
-    SilentPort silent;
+    lark::test::LoopbackPort silent(lark::test::LoopbackPort::Mode::Silent);
     ASSERT_NE(silent.port(), 0);
     lark::SettingsStore::getInstance().setStringForKey(kServiceSettingKey,
                                                        "http://127.0.0.1:" + std::to_string(silent.port()));

@@ -2,10 +2,6 @@
 // fragment into plain lines, byte for byte.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <random>
 #include <thread>
@@ -18,6 +14,7 @@
 #include "game/publisher/PublisherService.h"
 #include "game/publisher/YinSiZhengCeManager.h"
 #include "tests/game/GameStage.h"
+#include "tests/helpers/LoopbackPort.h"
 #include "tests/game/publisher/LiteralPolicyCleaning.h"
 
 using game::YinSiZhengCeManager;
@@ -146,39 +143,11 @@ TEST_F(PolicyText, LongLinesOfMarksCleanToTheirParts)
     EXPECT_EQ(policy()->getYinSiNeiRong(), "a>b\n");
 }
 
-// A loopback port held without listening: a connection to it is refused at once.
-class RefusingPort {
-public:
-    RefusingPort()
-    {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (_fd >= 0 && ::bind(_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            _port = ntohs(address.sin_port);
-        }
-    }
-    ~RefusingPort()
-    {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    int port() const { return _port; }
-
-private:
-    int _fd = -1;
-    int _port = 0;
-};
-
 // A retry while the last request is unanswered sends nothing; the next one after the
 // answer (here a failure: the connection is refused) goes out again.
 TEST_F(PolicyText, AsksAgainOnlyOnceTheLastRequestIsAnswered)
 {
-    RefusingPort refusing;
+    lark::test::LoopbackPort refusing(lark::test::LoopbackPort::Mode::Refusing);
     ASSERT_NE(refusing.port(), 0);
     lark::SettingsStore::getInstance().setStringForKey(game::kServiceSettingKey,
                                                        "http://127.0.0.1:" + std::to_string(refusing.port()));

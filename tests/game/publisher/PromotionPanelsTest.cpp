@@ -4,11 +4,6 @@
 // catalogue; icons that arrive after their slot; the animated more-games buttons.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -36,6 +31,7 @@
 #include "game/publisher/TuiChuView.h"
 #include "game/state/VexoData.h"
 #include "tests/game/GameStage.h"
+#include "tests/helpers/LoopbackPort.h"
 
 using game::AppManager;
 using game::AppView;
@@ -45,37 +41,6 @@ using lark::Node;
 using lark::Vec2;
 
 namespace {
-
-// A loopback port that takes connections into its queue and never answers them: every
-// request to it stays in flight.
-class SilentPort {
-public:
-    SilentPort()
-    {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof(address);
-        if (_fd >= 0 && ::bind(_fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(_fd, 16) == 0 &&
-            ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-            _port = ntohs(address.sin_port);
-        }
-    }
-    ~SilentPort()
-    {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    SilentPort(const SilentPort&) = delete;
-    SilentPort& operator=(const SilentPort&) = delete;
-    int port() const { return _port; }
-
-private:
-    int _fd = -1;
-    int _port = 0;
-};
 
 class Panels : public game::testing::HttpStage {
 protected:
@@ -365,7 +330,7 @@ TEST_F(Panels, PageOpenedEarlyAsksForTheMissingListsAndFillsItselfOnceComplete)
 // service that never answers still sees one request a list, not one a step.
 TEST_F(Panels, PanelsPollingAServiceThatNeverAnswersDoNotPileUpRequests)
 {
-    SilentPort silent;
+    lark::test::LoopbackPort silent(lark::test::LoopbackPort::Mode::Silent);
     ASSERT_NE(silent.port(), 0);
     lark::SettingsStore::getInstance().setStringForKey(game::kServiceSettingKey,
                                                        "http://127.0.0.1:" + std::to_string(silent.port()));

@@ -29,6 +29,7 @@
 #include "game/frame/VexoBaseView.h"
 #include "game/frame/VexoMain.h"
 #include "game/frame/VexoScreenManager.h"
+#include "game/interaction/MoveToolView.h"
 
 namespace game::testing {
 
@@ -149,6 +150,24 @@ protected:
             calls.push_back(record.op + " " + record.file);
         }
         return calls;
+    }
+
+    // The tool `name` of a paged tool bar (pages "tool1", "tool2", ...), with the bar
+    // turned to its page and settled; null, and a failure, when no page holds it.
+    static lark::Node* showToolOnBar(game::MoveToolView* bar, const std::string& name)
+    {
+        for (lark::Node* page : bar->getToolNode()->getChildren()) {
+            for (lark::Node* tool : page->getChildren()) {
+                if (tool->getName() == name) {
+                    bar->setCurrentPage(std::stoi(page->getName().substr(4)));
+                    bar->onInitPage(true);
+                    seconds(0.3f);
+                    return tool;
+                }
+            }
+        }
+        ADD_FAILURE() << "no tool " << name << " on the bar";
+        return nullptr;
     }
 
     template <typename T>

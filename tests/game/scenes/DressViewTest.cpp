@@ -196,21 +196,7 @@ protected:
     }
 
     // The bar's button `name`, its page brought into view.
-    Node* showButton(const std::string& name)
-    {
-        for (Node* page : bar->getToolNode()->getChildren()) {
-            for (Node* tool : page->getChildren()) {
-                if (tool->getName() == name) {
-                    bar->setCurrentPage(std::stoi(page->getName().substr(4)));
-                    bar->onInitPage(true);
-                    seconds(0.3f);
-                    return tool;
-                }
-            }
-        }
-        ADD_FAILURE() << "no button " << name;
-        return nullptr;
-    }
+    Node* showButton(const std::string& name) { return showToolOnBar(bar, name); }
 
     void tapButton(const std::string& name) { tapAt(centre(showButton(name))); }
 

@@ -112,21 +112,7 @@ protected:
     }
 
     // The tool of the bar named `name`, its page brought into view.
-    Node* showTool(const std::string& name)
-    {
-        for (Node* page : bar->getToolNode()->getChildren()) {
-            for (Node* tool : page->getChildren()) {
-                if (tool->getName() == name) {
-                    bar->setCurrentPage(std::stoi(page->getName().substr(4)));
-                    bar->onInitPage(true);
-                    seconds(0.3f);
-                    return tool;
-                }
-            }
-        }
-        ADD_FAILURE() << "no tool " << name;
-        return nullptr;
-    }
+    Node* showTool(const std::string& name) { return showToolOnBar(bar, name); }
 
     MakeUpListView* list() const { return view->getListView(); }
 

@@ -8,12 +8,13 @@ Usage: accept_makeup.py PLAYER ASSETS"""
 
 import json
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "support"))
+import lark_harness as lh  # noqa: E402
 
 PLAYER = ""
 ASSETS = ""
@@ -46,58 +47,16 @@ def stroke(tool, xs, y):
     return steps
 
 
-def read_png(path):
-    """(width, height, rows of RGBA tuples, top row first) of an 8-bit RGB or RGBA PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, width, height, channels = 8, b"", 0, 0, 4
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), (depth, colour)
-            channels = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for r in range(height):
-        start = r * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-                line[i] = (line[i] + pred) & 255
-        rows.append([tuple(line[i:i + channels]) for i in range(0, stride, channels)])
-        previous = line
-    return width, height, rows
-
-
 def changed(before, after, xs, y):
     """How many pixels of the band 8 points either side of world row `y`, between the
     world columns `xs`, differ between two screenshots."""
     top = WINDOW_HEIGHT - y - 8
     return sum(1 for row in range(top, top + 17) for x in range(xs[0], xs[1] + 1)
-               if before[2][row][x] != after[2][row][x])
+               if before.rgb(x, row) != after.rgb(x, row))
 
 
 def mean(shot, xs, y):
-    pixels = [shot[2][row][x] for row in range(WINDOW_HEIGHT - y - 4, WINDOW_HEIGHT - y + 5)
+    pixels = [shot.rgb(x, row) for row in range(WINDOW_HEIGHT - y - 4, WINDOW_HEIGHT - y + 5)
               for x in range(xs[0], xs[1] + 1)]
     return tuple(sum(p[i] for p in pixels) / len(pixels) for i in range(3))
 
@@ -144,7 +103,7 @@ class MakeUpAcceptance(unittest.TestCase):
         for name in ("start", "left", "right"):
             path = os.path.join(shots, name + ".png")
             if os.path.exists(path):
-                cls.shots[name] = read_png(path)
+                cls.shots[name] = lh.Picture(path)
 
     @classmethod
     def tearDownClass(cls):

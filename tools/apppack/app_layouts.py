@@ -3,8 +3,7 @@
 680 x 1024 window; the grid blocks are placed in the page's own units (the page
 loads them unscaled), one row of five slots 241 units high."""
 
-import json
-import os
+from layouts import write_layout_files  # the face pack's layout writer
 
 DESIGN = [680, 1024]
 ROW = 241            # one grid row
@@ -131,33 +130,6 @@ LAYOUTS = {
 }
 
 
-def node_text(node, depth):
-    pad = '  ' * depth
-    children = node.get('children')
-    fields = ', '.join('%s: %s' % (json.dumps(k), json.dumps(v)) for k, v in node.items() if k != 'children')
-    if not children:
-        return pad + '{' + fields + '}'
-    inner = ',\n'.join(node_text(c, depth + 1) for c in children)
-    return '%s{%s, "children": [\n%s\n%s]}' % (pad, fields, inner, pad)
-
-
-def document(comment, root):
-    lines = ['// ' + l for l in comment.strip().split('\n')]
-    lines.append('// Written by tools/apppack/app_pack.py; change the script, not this file.')
-    body = node_text(root, 1).lstrip()
-    return ('\n'.join(lines) + '\n{\n  "format": "lark-layout",\n  "version": 1,\n  "design": [680, 1024],\n'
-            '  "root": ' + body + '\n}\n')
-
-
 def write_layouts(assets):
-    written = []
-    for name, (comment, build) in LAYOUTS.items():
-        text = document(comment, build())
-        target = os.path.join(assets, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        old = open(target, encoding='utf-8').read() if os.path.exists(target) else None
-        if old != text:
-            with open(target, 'w', encoding='utf-8') as f:
-                f.write(text)
-        written.append(name)
-    return written
+    entries = [(name, comment, DESIGN, build) for name, (comment, build) in LAYOUTS.items()]
+    return write_layout_files(assets, entries, 'tools/apppack/app_pack.py')

@@ -5,12 +5,11 @@ The bride ("girl") and the cake ("dangao") are built by functions of their own, 
 another layout showing them (the show scene's) can take the same nodes: every layer's
 node sits at the centre of the box its pictures were cut from (bride.py, cake.py)."""
 
-import os
 
 import bride as B
 import cake as C
 import grooms as G
-from layouts import DESIGN, node_text, point, sprite  # the face pack's layout writer
+from layouts import DESIGN, point, sprite, write_layout_files  # the face pack's layout writer
 
 # ---- the bride --------------------------------------------------------------------------
 
@@ -199,21 +198,6 @@ LAYOUTS = {
 }
 
 
-def document(comment, root):
-    lines = ['// ' + l for l in comment.strip().split('\n')]
-    lines.append('// Written by tools/dresspack/dress_pack.py; change the script, not this file.')
-    body = node_text(root, 1).lstrip()
-    return '\n'.join(lines) + '\n{\n  "format": "lark-layout",\n  "version": 1,\n  "design": [768, 1024],\n  "root": ' + body + '\n}\n'
-
-
 def write_layouts(folder):
-    written = []
-    for name, (comment, build) in LAYOUTS.items():
-        text = document(comment, build())
-        target_file = os.path.join(folder, name)
-        old = open(target_file, encoding='utf-8').read() if os.path.exists(target_file) else None
-        if old != text:
-            with open(target_file, 'w', encoding='utf-8') as f:
-                f.write(text)
-        written.append(name)
-    return written
+    entries = [(name, comment, DESIGN, build) for name, (comment, build) in LAYOUTS.items()]
+    return write_layout_files(folder, entries, 'tools/dresspack/dress_pack.py')

@@ -193,11 +193,31 @@ def node_text(node, depth):
     return '%s{%s, "children": [\n%s\n%s]}' % (pad, fields, inner, pad)
 
 
-def document(comment, root):
+def document(comment, root, script, design=DESIGN):
+    """A layout file: the comment lines, the line naming the script that writes it,
+    then the JSON document of `root` for a `design`-sized screen."""
     lines = ['// ' + l for l in comment.strip().split('\n')]
-    lines.append('// Written by tools/facepack/face_pack.py; change the script, not this file.')
+    lines.append('// Written by %s; change the script, not this file.' % script)
     body = node_text(root, 1).lstrip()
-    return '\n'.join(lines) + '\n{\n  "format": "lark-layout",\n  "version": 1,\n  "design": [768, 1024],\n  "root": ' + body + '\n}\n'
+    return ('\n'.join(lines) + '\n{\n  "format": "lark-layout",\n  "version": 1,\n  "design": [%d, %d],\n  "root": '
+            % tuple(design) + body + '\n}\n')
+
+
+def write_layout_files(folder, entries, script):
+    """Writes each (name, comment, design, build) of `entries` below `folder`, leaving
+    files whose text is unchanged alone; answers the names."""
+    import os
+    written = []
+    for name, comment, design, build in entries:
+        text = document(comment, build(), script, design)
+        target = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        old = open(target, encoding='utf-8').read() if os.path.exists(target) else None
+        if old != text:
+            with open(target, 'w', encoding='utf-8') as f:
+                f.write(text)
+        written.append(name)
+    return written
 
 
 LAYOUTS = {
@@ -229,14 +249,5 @@ LAYOUTS = {
 
 
 def write_layouts(folder):
-    import os
-    written = []
-    for name, (comment, build) in LAYOUTS.items():
-        text = document(comment, build())
-        target = os.path.join(folder, name)
-        old = open(target, encoding='utf-8').read() if os.path.exists(target) else None
-        if old != text:
-            with open(target, 'w', encoding='utf-8') as f:
-                f.write(text)
-        written.append(name)
-    return written
+    return write_layout_files(folder, [(name, comment, DESIGN, build) for name, (comment, build) in LAYOUTS.items()],
+                              'tools/facepack/face_pack.py')

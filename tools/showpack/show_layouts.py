@@ -5,13 +5,12 @@ The bride and the cake are the dress pack's own nodes (dress_layouts.bride_node 
 cake_node), so that the show scene rebuilds the look into the same targets; the grooms
 are the groom selection scene's pictures."""
 
-import os
 
 import bride as B
 import dress_layouts as DL
 import grooms as G
 import show_art as A
-from layouts import DESIGN, node_text, point, sprite  # the face pack's layout writer
+from layouts import DESIGN, point, sprite, write_layout_files  # the face pack's layout writer
 
 # ---- the show scene --------------------------------------------------------------------------
 
@@ -139,23 +138,6 @@ LAYOUTS = {
 }
 
 
-def document(comment, design, root):
-    lines = ['// ' + l for l in comment.strip().split('\n')]
-    lines.append('// Written by tools/showpack/show_pack.py; change the script, not this file.')
-    body = node_text(root, 1).lstrip()
-    return ('\n'.join(lines) + '\n{\n  "format": "lark-layout",\n  "version": 1,\n  "design": [%d, %d],\n  "root": ' % tuple(design)
-            + body + '\n}\n')
-
-
-def write_layouts(assets):
-    written = []
-    for name, (comment, design, build) in LAYOUTS.items():
-        text = document(comment, design, build())
-        target = os.path.join(assets, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        old = open(target, encoding='utf-8').read() if os.path.exists(target) else None
-        if old != text:
-            with open(target, 'w', encoding='utf-8') as f:
-                f.write(text)
-        written.append(name)
-    return written
+def write_layouts(folder):
+    entries = [(name, comment, design, build) for name, (comment, design, build) in LAYOUTS.items()]
+    return write_layout_files(folder, entries, 'tools/showpack/show_pack.py')

@@ -4,7 +4,6 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdint>
 #include <string_view>
 
 #include "engine/base/Log.h"
@@ -17,8 +16,6 @@ namespace game {
 namespace {
 
 YinSiZhengCeManager* gPolicy = nullptr;
-// Numbers the policy requests of the whole process, across instances.
-std::uint64_t gLastRequest = 0;
 
 // "data"."p_content" when the body is an object holding it as a string; else empty.
 std::string readContent(const rapidjson::Document& doc)
@@ -60,20 +57,14 @@ void YinSiZhengCeManager::addYinSiHttp()
 {
     // One request at a time: a panel asking every 0.5 s of a service that never
     // answers would otherwise stack up a request per retry.
-    if (_pendingRequest != 0) {
+    if (_policyRequest != 0 && lark::HttpClient::getInstance()->isPending(_policyRequest)) {
         return;
     }
-    const std::uint64_t request = ++gLastRequest;
-    _pendingRequest = request;
-    // The singleton is reached again when the answer comes: it may have been made
-    // anew in between (a new run in tests), never freed under a live request. Only
-    // the instance that sent this request takes it as its own answered one.
-    sendServiceRequest(kRequestPath, kRequestTag, [request](const lark::HttpResponse& answer) {
-        YinSiZhengCeManager* policy = YinSiZhengCeManager::getInstance();
-        if (policy->_pendingRequest == request) {
-            policy->_pendingRequest = 0;
-        }
-        policy->onResponseCallback(&answer);
+    // The singleton is reached again when the answer comes rather than captured: it
+    // may have been made anew in between (a new run in tests), never freed under a
+    // live request.
+    _policyRequest = sendServiceRequest(kRequestPath, kRequestTag, [](const lark::HttpResponse& answer) {
+        YinSiZhengCeManager::getInstance()->onResponseCallback(&answer);
     });
 }
 

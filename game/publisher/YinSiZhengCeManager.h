@@ -47,8 +47,8 @@ private:
     YinSiZhengCeManager() = default;
 
     std::string _neiRong;
-    // The number of the request sent and not yet answered; 0: none.
-    std::uint64_t _pendingRequest = 0;
+    // The HTTP client's id of the last request sent; 0: none yet.
+    std::uint64_t _policyRequest = 0;
 };
 
 } // namespace game
